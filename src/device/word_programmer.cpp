@@ -1,0 +1,95 @@
+#include "device/word_programmer.h"
+
+#include "text/format.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int32_t ConfigurationSpace = 0x2000;
+constexpr int32_t UnprotectedBit = 0x10;
+
+bool UsesConfigurationLoad(Region region) {
+  return region == Region::IdLocation || region == Region::ConfigWord;
+}
+
+// The configuration word is compared on the five bits the chip has: files
+// carry it with the unimplemented bits set, which no read can show.
+bool Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) {
+  if (wordAddress == ConfigWordAddress) target &= 0x1F;
+  return maskedRead == target;
+}
+
+}  // namespace
+
+int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
+  if (wordAddress != ConfigWordAddress) return dataValue;
+  configFromFile_ = dataValue & 0x1F;
+  return dataValue | UnprotectedBit;
+}
+
+void WordProgrammer::ReenterWhenPassed(int32_t wordAddress) {
+  if (device_.AddressCounter() < 0) device_.EnterProgramMode();
+  // The chip's address counter only moves forward.
+  if (device_.AddressCounter() > wordAddress) device_.EnterProgramMode();
+}
+
+void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target) {
+  if (UsesConfigurationLoad(region)) {
+    device_.LoadConfiguration(target);
+  } else if (region == Region::EepromData && device_.AddressCounter() < ConfigurationSpace) {
+    device_.LoadConfiguration(0);
+  }
+  device_.AdvanceTo(wordAddress);
+}
+
+int32_t WordProgrammer::Read(int32_t wordAddress, Region region) {
+  const int32_t value =
+      region == Region::EepromData ? device_.ReadEepromData() : device_.ReadProgramData();
+  return MaskedRead(wordAddress, value);
+}
+
+bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
+  const int32_t target = TargetValue(wordAddress, dataValue);
+  ReenterWhenPassed(wordAddress);
+  const Region region = RegionOf(wordAddress);
+
+  console_.RestartLine();
+  console_.Write(RegionText(region));
+  console_.Write(" Addr: ");
+  console_.Write(HexWordText(wordAddress));
+  console_.Write(" := ");
+  console_.Write(HexWordText(target));
+  if (region == Region::Illegal) {
+    console_.WriteLine(" ! skipped");
+    return true;
+  }
+
+  Position(wordAddress, region, target);
+  if (!Holds(wordAddress, Read(wordAddress, region), target)) {
+    // In the configuration space the load that positions the chip latches
+    // the word to program; elsewhere the chip already stands at the word.
+    if (UsesConfigurationLoad(region)) device_.LoadConfiguration(target);
+    device_.AdvanceTo(wordAddress);
+    if (region == Region::ProgramMemory) device_.LoadProgramData(target);
+    if (region == Region::EepromData) device_.LoadEepromData(target);
+    device_.BeginProgramming();
+  }
+
+  const int32_t readBack = Read(wordAddress, region);
+  if (Holds(wordAddress, readBack, target)) return true;
+  console_.Bell();
+  console_.Write(" ! NOT VERIFIED, Device = ");
+  console_.WriteLine(HexWordText(readBack));
+  return false;
+}
+
+bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue) {
+  const int32_t target = TargetValue(wordAddress, dataValue);
+  ReenterWhenPassed(wordAddress);
+  const Region region = RegionOf(wordAddress);
+  if (region == Region::Illegal) return true;
+  Position(wordAddress, region, target);
+  return Holds(wordAddress, Read(wordAddress, region), target);
+}
+
+}  // namespace isp84

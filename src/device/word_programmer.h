@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/memory_map.h"
+#include "link/device_commands.h"
+#include "platform/console.h"
+
+namespace isp84 {
+
+// Programs and verifies single words of the object file, wherever they lie
+// in the chip's memory map, and keeps the file's configuration bits.
+class WordProgrammer {
+ public:
+  WordProgrammer(DeviceCommands& device, Console& console) : device_(device), console_(console) {}
+
+  // Prints the word's progress line; programs the word only when the chip
+  // holds something else. False when it does not read back as wanted.
+  bool ProgramWord(int32_t wordAddress, int32_t dataValue);
+  // Compares silently. False when the chip holds something else.
+  bool VerifyWord(int32_t wordAddress, int32_t dataValue);
+
+  // The low five bits of the file's configuration word: 0x1F (no code
+  // protection asked for) until the word passes through a pass.
+  int32_t ConfigFromFile() const { return configFromFile_; }
+
+ private:
+  // The value to load and compare; protection stays off during the passes.
+  int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
+  void ReenterWhenPassed(int32_t wordAddress);
+  void Position(int32_t wordAddress, Region region, int32_t target);
+  int32_t Read(int32_t wordAddress, Region region);
+
+  DeviceCommands& device_;
+  Console& console_;
+  int32_t configFromFile_ = 0x1F;
+};
+
+}  // namespace isp84

@@ -1,0 +1,82 @@
+#include "hexfile/object_checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/memory_object_file.h"
+
+namespace isp84 {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& lineEnd) {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+const std::vector<std::string> ExampleLines = {
+    "; example", ":020000000528D1", "", ":040008008316031345", ":02400E00F13F80", ":00000001FF",
+};
+
+struct ChecksumCase {
+  const char* name;
+  std::string contents;
+  int32_t checksum;
+};
+
+void PrintTo(const ChecksumCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ObjectChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
+
+TEST_P(ObjectChecksumTest, SumsTheWordsBelowByteAddress2048) {
+  testing::MemoryObjectFile file(GetParam().contents);
+  file.Open({"X.HEX"});
+  ObjectFileReader reader(file);
+  EXPECT_EQ(ObjectChecksum(reader), GetParam().checksum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ObjectChecksumTest,
+    ::testing::Values(
+        ChecksumCase{"ExampleCrLf", Joined(ExampleLines, "\r\n"), 0x518B},
+        ChecksumCase{"ExampleLf", Joined(ExampleLines, "\n"), 0x518B},
+        ChecksumCase{"ExampleCr", Joined(ExampleLines, "\r"), 0x518B}, ChecksumCase{"Empty", "", 0},
+        ChecksumCase{"NoRecordLines", "; nothing here\r\n:00000001FF\r\n", 0},
+        ChecksumCase{"SixteenBitWrap", ":04000000FFFF0200FB\r\n", 0x0001},
+        ChecksumCase{"EveryOccurrence", ":020000000528D1\r\n:020000000528D1\r\n", 0x500A},
+        ChecksumCase{"StraddlingByte2048", ":0807FC00FF3FFF3F0100020076\r\n", 0x8001},
+        ChecksumCase{"ByteAddressStepsByOne", ":0407FF0001000200F3\r\n", 0x0001},
+        ChecksumCase{"LinesAfterTheEndRecord", ":00000001FF  \r\n:020000000528D1\r\n", 0x2805},
+        ChecksumCase{"OtherTypesGiveNoWords", ":02000005FFFFFB\r\n", 0},
+        ChecksumCase{"LinearBaseLeavesProgramMemory",
+                     ":020000040001F9\r\n:020000000528D1\r\n:020000040000FA\r\n:02000000010"
+                     "0FD\r\n",
+                     0x0001},
+        ChecksumCase{"CtrlZHidesABadLine", ":020000000528D1\r\n\x1a:0G0000000528D1\r\n", 0x2805},
+        ChecksumCase{"ThirtyFourDataBytesFit",
+                     ":22000000" + std::string(64, '0') + "0100" + "XX\r\n", 0x0001},
+        ChecksumCase{"ThirtySixDataBytesAreCut",
+                     ":24000000" + std::string(68, '0') + "0100" + "XX\r\n", 0},
+        ChecksumCase{"TrailingCharactersPastEighty",
+                     ":020000000528D1" + std::string(80, ' ') + "\r\n", 0x2805},
+        ChecksumCase{"BadByteCount", ":020000000528D1\r\n:030000000528D1\r\n", -1},
+        ChecksumCase{"BadAddressInAShortLine", ":0200 000052\r\n", -1},
+        ChecksumCase{"BadRecordBeforeGoodOnes", ":02000000052XD1\r\n:020000000528D1\r\n", -1}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST(ObjectChecksumStopTest, ReadsNoLineAfterABadRecord) {
+  testing::MemoryObjectFile file(
+      ":020000000528D1\r\n:0X0000000528D1\r\nafter\r\n:020000000528D1\r\n");
+  file.Open({"X.HEX"});
+  ObjectFileReader reader(file);
+
+  EXPECT_EQ(ObjectChecksum(reader), -1);
+  EXPECT_EQ(reader.ReadLine(), "after");
+}
+
+}  // namespace
+}  // namespace isp84

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace isp84 {
+
+// What one line of the object file is, by the record rules.
+struct Record {
+  enum class Kind {
+    NotRecord,  // no colon first, or 11 characters or fewer: skipped silently
+    Bad,        // a field that is not hexadecimal, or an odd byte count
+    TooShort,   // shorter than its byte count needs: skipped silently
+    Data,       // a data record (type 00): words from WordAt
+    NoData,     // any other record type; an extended address record sets the base
+  };
+  Kind kind = Kind::NotRecord;
+  int16_t wordCount = 0;     // Data: the byte count div 2
+  int64_t byteAddress = 0;   // Data: the full byte address of the first byte
+};
+
+// Applies the record rules line by line, keeping the address base that the
+// extended address records (types 02 and 04) set for the records after them.
+class RecordDecoder {
+ public:
+  Record Decode(std::string_view line);
+  // Word i (from 1) of a data record: its low byte, then its high byte.
+  static int32_t WordAt(std::string_view line, int16_t index);
+
+ private:
+  int64_t base_ = 0;
+};
+
+}  // namespace isp84

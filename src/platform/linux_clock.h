@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/clock.h"
+
+namespace isp84 {
+
+// Delays sleep on the monotonic clock instead of spinning; the hundredths
+// come from the real-time clock.
+class LinuxClock : public Clock {
+ public:
+  void Delay(uint16_t milliseconds) override;
+  int Hundredths() override;
+  int64_t MonotonicMicroseconds() override;
+};
+
+}  // namespace isp84

@@ -1,0 +1,22 @@
+#include "platform/linux_console.h"
+
+#include <unistd.h>
+
+#include "platform/io_failure.h"
+#include "platform/write_all.h"
+
+namespace isp84 {
+
+LinuxConsole::LinuxConsole() : isTerminal_(isatty(STDOUT_FILENO) == 1) {}
+
+void LinuxConsole::Write(std::string_view text) {
+  if (const int error = WriteAll(STDOUT_FILENO, text); error != 0) {
+    FailIo("cannot write to standard output", error);
+  }
+}
+
+void LinuxConsole::ClearToEndOfLine() {
+  if (isTerminal_) Write("\x1b[K");
+}
+
+}  // namespace isp84

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/console.h"
+
+namespace isp84 {
+
+// Standard output, unbuffered. Clearing to the end of the line needs a
+// terminal; in a log the carriage returns alone remain.
+class LinuxConsole : public Console {
+ public:
+  LinuxConsole();
+  void Write(std::string_view text) override;
+  void ClearToEndOfLine() override;
+
+ private:
+  bool isTerminal_;
+};
+
+}  // namespace isp84

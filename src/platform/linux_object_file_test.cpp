@@ -1,0 +1,172 @@
+#include "platform/linux_object_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+
+#include "platform/run_end.h"
+
+namespace isp84 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh directory of its own, made the current one so
+// that bare names are looked up there too.
+class LinuxObjectFileTest : public ::testing::Test {
+ protected:
+  LinuxObjectFileTest() {
+    std::string pattern = (fs::temp_directory_path() / "isp84-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
+    directory_ = pattern;
+    fs::current_path(directory_);
+  }
+  ~LinuxObjectFileTest() override {
+    fs::current_path(previous_);
+    fs::remove_all(directory_);
+  }
+
+  // Each file holds its own path, so a read shows which one was opened.
+  static void MakeFile(const std::string& path) {
+    if (const fs::path parent = fs::path(path).parent_path(); !parent.empty()) {
+      fs::create_directories(parent);
+    }
+    std::ofstream(path) << path;
+  }
+
+  static std::string ReadAll(ObjectFile& file) {
+    std::string contents;
+    std::array<char, 3> buffer{};  // small, so that reads continue where they stopped
+    while (const std::size_t count = file.Read(buffer)) contents.append(buffer.data(), count);
+    return contents;
+  }
+
+ private:
+  fs::path previous_ = fs::current_path();
+  fs::path directory_;
+};
+
+struct OpenCase {
+  const char* name;
+  std::vector<std::string> files;
+  std::vector<std::string> directories;
+  std::vector<std::string> candidates;
+  std::optional<std::string> opened;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LinuxObjectFileOpen : public LinuxObjectFileTest,
+                            public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(LinuxObjectFileOpen, OpensTheNameAsTypedElseIgnoringLetterCase) {
+  const OpenCase& c = GetParam();
+  for (const std::string& path : c.files) MakeFile(path);
+  for (const std::string& path : c.directories) fs::create_directories(path);
+  LinuxObjectFile file;
+
+  ASSERT_EQ(file.Open(c.candidates), c.opened.has_value());
+  if (!c.opened) return;
+  EXPECT_EQ(ReadAll(file), *c.opened);
+  file.Reopen();
+  EXPECT_EQ(ReadAll(file), *c.opened);
+  file.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LinuxObjectFileOpen,
+    ::testing::Values(
+        OpenCase{"AsTyped", {"PROG.HEX"}, {}, {"PROG.HEX"}, "PROG.HEX"},
+        OpenCase{"AsTypedBeforeOtherCase", {"PROG.HEX", "prog.hex"}, {}, {"prog.hex"}, "prog.hex"},
+        OpenCase{"OtherCase", {"prog.hex"}, {}, {"PROG.HEX"}, "prog.hex"},
+        OpenCase{"OtherCaseInADirectory", {"sub/Prog.Hex"}, {}, {"sub/PROG.HEX"}, "sub/Prog.Hex"},
+        OpenCase{"OtherCaseFirstSorted",
+                 {"prog.hex", "Prog.hex", "PROG.hex"},
+                 {},
+                 {"PROG.HEX"},
+                 "PROG.hex"},
+        OpenCase{"Missing", {"other.hex"}, {}, {"PROG.HEX"}, std::nullopt},
+        OpenCase{"DirectoryIsNoFile", {}, {"PROG.HEX"}, {"PROG.HEX"}, std::nullopt},
+        OpenCase{"DirectoryPassedOver", {"prog.hex"}, {"PROG.HEX"}, {"PROG.HEX"}, "prog.hex"},
+        OpenCase{"LaterCandidateAsTypedFirst",
+                 {"a/prog.hex", "b/PROG.HEX"},
+                 {},
+                 {"a/PROG.HEX", "b/PROG.HEX"},
+                 "b/PROG.HEX"},
+        OpenCase{"LaterCandidateOtherCase",
+                 {"b/prog.hex"},
+                 {},
+                 {"a/PROG.HEX", "b/PROG.HEX"},
+                 "b/prog.hex"}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST_F(LinuxObjectFileTest, ReopenAfterRemovalEndsTheRunWithTheError) {
+  MakeFile("prog.hex");
+  LinuxObjectFile file;
+  ASSERT_TRUE(file.Open({"PROG.HEX"}));
+  fs::remove("prog.hex");
+
+  ::testing::internal::CaptureStderr();
+  std::optional<RunEnd> end;
+  try {
+    file.Reopen();
+  } catch (const RunEnd& e) {
+    end = e;
+  }
+  const std::string report = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, ENOENT);
+  EXPECT_EQ(report, std::string(program_invocation_short_name) +
+                        ": cannot reopen the object file prog.hex: " + std::strerror(ENOENT) +
+                        "\n");
+}
+
+TEST_F(LinuxObjectFileTest, LastWriteDateIsTheLocalTime) {
+  MakeFile("PROG.HEX");
+  std::tm written{};
+  written.tm_year = 1998 - 1900;
+  written.tm_mon = 0;
+  written.tm_mday = 7;
+  written.tm_hour = 16;
+  written.tm_min = 45;
+  written.tm_sec = 59;
+  written.tm_isdst = -1;
+  const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                             {.tv_sec = std::mktime(&written), .tv_nsec = 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "PROG.HEX", times, 0), 0);
+  LinuxObjectFile file;
+  ASSERT_TRUE(file.Open({"PROG.HEX"}));
+
+  const FileDate date = file.LastWriteDate();
+
+  EXPECT_EQ(date.year, 1998);
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 7);
+  EXPECT_EQ(date.hour, 16);
+  EXPECT_EQ(date.minute, 45);
+}
+
+TEST(LinuxObjectFileDateTest, WithoutAFileTheDateIsTheDefault) {
+  const FileDate date = LinuxObjectFile().LastWriteDate();
+  const FileDate blank;
+  EXPECT_EQ(std::tie(date.year, date.month, date.day, date.hour, date.minute),
+            std::tie(blank.year, blank.month, blank.day, blank.hour, blank.minute));
+}
+
+}  // namespace
+}  // namespace isp84

@@ -1,0 +1,75 @@
+#include "run/passes.h"
+
+#include <cstdint>
+#include <string>
+
+#include "hexfile/record_decoder.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int32_t MostFailuresBeforeStop = 4;
+// The verify pass reads every line.
+constexpr int32_t NoStop = INT32_MAX;
+
+using WordOperation = bool (WordProgrammer::*)(int32_t, int32_t);
+
+// Reads the file from its first line, handing every data word to the word
+// operation; stops before a line once stopAfter failures are passed.
+int32_t RunPass(ObjectFileReader& reader, WordProgrammer& words, WordOperation operation,
+                int32_t stopAfter) {
+  reader.Reopen();
+  RecordDecoder decoder;
+  // Counted wide: a count that wrapped could report a failing chip as good.
+  int32_t errors = 0;
+  while (!reader.AtEnd() && errors <= stopAfter) {
+    const std::string line = reader.ReadLine();
+    const Record record = decoder.Decode(line);
+    if (record.kind != Record::Kind::Data) continue;
+    auto wordAddress = static_cast<int32_t>(record.byteAddress / 2);
+    for (int16_t i = 1; i <= record.wordCount; ++i) {
+      if (!(words.*operation)(wordAddress, RecordDecoder::WordAt(line, i))) ++errors;
+      ++wordAddress;
+    }
+  }
+  return errors;
+}
+
+std::string ErrorsText(int32_t errors) {
+  if (errors == 0) return "No errors";
+  if (errors == 1) return "1 error";
+  return std::to_string(errors) + " errors";
+}
+
+}  // namespace
+
+void CheckProtection(DeviceCommands& device, Console& console) {
+  if ((device.ReadConfigBits() & 0x10) != 0) {
+    device.EnterProgramMode();
+    return;
+  }
+  console.Write("Code protected part, bulk erasing.");
+  device.EraseProtectedDevice();
+  console.EndLine();
+}
+
+int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {
+  const int32_t errors =
+      RunPass(reader, words, &WordProgrammer::ProgramWord, MostFailuresBeforeStop);
+  console.RestartLine();
+  console.Write("Programming done:   " + ErrorsText(errors));
+  // Whatever is left in the file, even an end record alone, was not reached.
+  if (!reader.AtEnd()) console.Write(" - ABORTED");
+  console.EndLine();
+  return errors;
+}
+
+int32_t VerifyPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {
+  console.Write("Verifying...");
+  const int32_t errors = RunPass(reader, words, &WordProgrammer::VerifyWord, NoStop);
+  console.RestartLine();
+  console.WriteLine("Verify done:        " + ErrorsText(errors));
+  return errors;
+}
+
+}  // namespace isp84

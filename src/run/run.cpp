@@ -1,0 +1,95 @@
+#include "run/run.h"
+
+#include "device/configuration_report.h"
+#include "device/word_programmer.h"
+#include "hexfile/object_checksum.h"
+#include "hexfile/object_file_reader.h"
+#include "link/device_commands.h"
+#include "link/link.h"
+#include "link/port_values.h"
+#include "platform/run_end.h"
+#include "run/object_file_name.h"
+#include "run/passes.h"
+#include "text/format.h"
+#include "timing/timing.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int Success = 0;
+constexpr int Failure = 1;
+
+void PrintBanner(Console& console) {
+  console.EndLine();
+  console.WriteLine("isp84 " ISP84_VERSION " - PIC16C84 in-system programmer");
+  console.WriteLine("Programs a PIC16C84 in its own circuit through the parallel port");
+  console.EndLine();
+}
+
+// Opens the file, shows its name, date and checksum. False, with the
+// reason printed, when the run cannot go on.
+bool CheckObjectFile(const std::string& argument, ObjectFile& file, ObjectFileReader& reader,
+                     Console& console) {
+  console.WriteLine("Object file:        " + ObjectFileName(argument));
+  if (!file.Open(ObjectFileCandidates(argument))) {
+    console.WriteLine("Could not open the object file, exiting.");
+    return false;
+  }
+  console.WriteLine("File Dated:         " + FileDateText(file.LastWriteDate()));
+  const int32_t checksum = ObjectChecksum(reader);
+  if (checksum < 0) {
+    console.WriteLine("Bad Hex file, exiting");
+    file.Close();
+    return false;
+  }
+  console.WriteLine("Code Checksum:      " + HexWordText(checksum));
+  return true;
+}
+
+int Run(const Platform& platform, const std::vector<std::string>& arguments) {
+  Console& console = platform.console;
+  Timing timing(platform.clock);
+  Link link(platform.port, platform.clock, timing, console);
+  DeviceCommands device(link, timing, console);
+  WordProgrammer words(device, console);
+
+  link.WriteData(RunValue);
+  PrintBanner(console);
+  timing.RunDelayCalibration(console);
+  link.CheckOscillator();
+
+  if (arguments.empty()) {
+    console.WriteLine("No HEX file name specified, do a reset cycle...");
+    link.ResetCycle();
+    return Success;
+  }
+
+  ObjectFileReader reader(platform.objectFile);
+  if (!CheckObjectFile(arguments.front(), platform.objectFile, reader, console)) return Failure;
+
+  CheckProtection(device, console);
+  ProgrammingPass(reader, words, console);
+  const int32_t verifyErrors = VerifyPass(reader, words, console);
+  platform.objectFile.Close();
+
+  ReportConfiguration(device, console);
+  if ((words.ConfigFromFile() & 0x10) == 0) {
+    console.WriteLine("Code Protection requested by HEX file, protecting now...");
+    ProtectDevice(device, words.ConfigFromFile());
+  }
+  link.WriteData(RunValue);
+  // A chip that does not hold the file is no success, whatever came before.
+  return verifyErrors == 0 ? Success : Failure;
+}
+
+}  // namespace
+
+int RunProgrammer(const Platform& platform, const std::vector<std::string>& arguments) {
+  try {
+    return Run(platform, arguments);
+  } catch (const RunEnd& end) {
+    return end.exitCode;
+  }
+}
+
+}  // namespace isp84

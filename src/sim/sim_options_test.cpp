@@ -1,0 +1,107 @@
+#include "sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+namespace isp84 {
+namespace {
+
+using Action = SimCommandLine::Action;
+using Kind = OscillatorMode::Kind;
+
+void PrintArguments(const std::vector<std::string>& arguments, std::ostream* out) {
+  for (const std::string& argument : arguments) {
+    *out << "'" << argument << "' ";
+  }
+}
+
+SimCommandLine Parse(std::vector<std::string> arguments) { return ParseSimCommandLine(arguments); }
+
+TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
+  const SimCommandLine line = Parse({});
+  EXPECT_EQ(line.action, Action::Run);
+  EXPECT_TRUE(line.programmerArguments.empty());
+  EXPECT_TRUE(line.settings.chipFile.empty());
+  EXPECT_EQ(line.settings.oscillator.kind, Kind::Ok);
+}
+
+TEST(SimOptions, TakesEveryOptionInBothForms) {
+  const SimCommandLine line =
+      Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250",
+             "--stuck", "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "prog.hex", "x"});
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  EXPECT_EQ(line.settings.chipFile, "a.hex");
+  EXPECT_TRUE(line.settings.protect);
+  EXPECT_TRUE(line.settings.noChip);
+  EXPECT_EQ(line.settings.oscillator.kind, Kind::Stop);
+  EXPECT_EQ(line.settings.oscillator.stopAfterMilliseconds, 250);
+  EXPECT_EQ(line.settings.stuck, (std::map<int32_t, uint16_t>{{0x0010, 0x3FFF}, {0x2100, 0xAB}}));
+  EXPECT_EQ(line.settings.traceFile, "t.txt");
+  EXPECT_EQ(line.programmerArguments, (std::vector<std::string>{"prog.hex", "x"}));
+}
+
+struct ArgumentsCase {
+  std::vector<std::string> arguments;
+  std::vector<std::string> programmer;
+  friend void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    PrintArguments(c.arguments, out);
+  }
+};
+
+class SimOptionsProgrammerLine : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(SimOptionsProgrammerLine, StartsAtTheFirstNonOptionOrAfterDoubleDash) {
+  const SimCommandLine line = Parse(GetParam().arguments);
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  EXPECT_EQ(line.programmerArguments, GetParam().programmer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SimOptionsProgrammerLine,
+    ::testing::Values(ArgumentsCase{{"prog", "--protect"}, {"prog", "--protect"}},
+                      ArgumentsCase{{"--protect", "--", "--chip", "x"}, {"--chip", "x"}},
+                      ArgumentsCase{{"--", "--"}, {"--"}},
+                      ArgumentsCase{{"-", "prog"}, {"-", "prog"}},
+                      ArgumentsCase{{"--oscillator", "high", "prog"}, {"prog"}}));
+
+TEST(SimOptions, HelpAndVersionStopTheParse) {
+  EXPECT_EQ(Parse({"-h", "--bad"}).action, Action::Help);
+  EXPECT_EQ(Parse({"--protect", "--help"}).action, Action::Help);
+  EXPECT_EQ(Parse({"--version"}).action, Action::Version);
+}
+
+struct BadCase {
+  std::vector<std::string> arguments;
+  std::string error;
+  friend void PrintTo(const BadCase& c, std::ostream* out) { PrintArguments(c.arguments, out); }
+};
+
+class SimOptionsBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SimOptionsBad, IsAnErrorThatSaysWhy) {
+  const SimCommandLine line = Parse(GetParam().arguments);
+  EXPECT_EQ(line.action, Action::Error);
+  EXPECT_EQ(line.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SimOptionsBad,
+    ::testing::Values(
+        BadCase{{"--frob"}, "unknown option --frob"},
+        BadCase{{"-x", "prog"}, "unknown option -x"},
+        BadCase{{"--chip"}, "--chip needs a value"},
+        BadCase{{"--trace="}, "--trace needs a value"},
+        BadCase{{"--protect=yes"}, "--protect takes no value"},
+        BadCase{{"--oscillator", "fast"},
+                "--oscillator needs ok, high, low or stop=MS, got 'fast'"},
+        BadCase{{"--oscillator=stop=-1"}, "--oscillator needs ok, high, low or stop=MS, got 'stop=-1'"},
+        BadCase{{"--oscillator=stop=99999999999999999999"},
+                "--oscillator needs ok, high, low or stop=MS, got 'stop=99999999999999999999'"},
+        BadCase{{"--stuck", "0x10"}, "--stuck needs ADDR=VALUE, got '0x10'"},
+        BadCase{{"--stuck", "0x10=zz"}, "--stuck needs hexadecimal ADDR=VALUE, got '0x10=zz'"},
+        BadCase{{"--stuck", "=1"}, "--stuck needs hexadecimal ADDR=VALUE, got '=1'"},
+        BadCase{{"--stuck", "0x2004=0"}, "--stuck: 0x2004 is not a cell of the chip"},
+        BadCase{{"--stuck", "12007=0"}, "--stuck: 12007 is not a cell of the chip"},
+        BadCase{{"--stuck", "0x10=10000"}, "--stuck: value 10000 is above FFFF"}));
+
+}  // namespace
+}  // namespace isp84

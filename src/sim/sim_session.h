@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hexfile/chip_image.h"
+#include "platform/clock.h"
+#include "platform/port.h"
+#include "sim/sim_options.h"
+
+namespace isp84 {
+
+// The simulated programmer circuit with its PIC16C84, in simulated time:
+// what isp84-sim and the end-to-end tests run the programmer on.
+class SimSession {
+ public:
+  virtual ~SimSession() = default;
+
+  // Loads the chip image when the settings name one that exists. Null, with
+  // the reason in error, when the image cannot be read or is malformed.
+  static std::unique_ptr<SimSession> Create(const SimSettings& settings, std::string& error);
+
+  virtual Port& port() = 0;
+  virtual Clock& clock() = 0;
+  // The chip's true content (also while protected), a programming cycle
+  // that has run its time included.
+  virtual ChipContents contents() = 0;
+  virtual int64_t nanoseconds() const = 0;
+  // Ends the session: settles a programming cycle in progress and writes the
+  // chip image, atomically, when the settings name one. False with the
+  // reason in error when the image cannot be written.
+  virtual bool Finish(std::string& error) = 0;
+};
+
+}  // namespace isp84

@@ -1,0 +1,32 @@
+#include "timing/timing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "timing/delay_calibration.h"
+
+namespace isp84 {
+
+void Timing::RunDelayCalibration(Console& console) {
+  console.Write("Delay loop cal:  ");
+  const int32_t raw = CalibrateDelay(clock_);
+  calibrationValue_ = raw / 10.0;
+  char value[32];
+  std::snprintf(value, sizeof value, "%6.1f", calibrationValue_);
+  console.WriteLine(value);
+  // A factor of 0 would drop every timed wait, and with them the programming
+  // cycles; an accurate delay often measures just under nominal.
+  delayFactor_ = std::max<int32_t>(1, raw / 10);
+  TimedWait(100);
+}
+
+void Timing::TimedWait(uint16_t n) {
+  if (n == 0) {
+    const int32_t times = std::max<int32_t>(1, delayFactor_ / 2);
+    for (int32_t i = 0; i < times; ++i) clock_.Delay(1);
+    return;
+  }
+  for (int32_t i = 0; i < delayFactor_; ++i) clock_.Delay(n);
+}
+
+}  // namespace isp84

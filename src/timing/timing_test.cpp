@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "testing/memory_console.h"
+#include "timing/delay_calibration.h"
+#include "timing/timing.h"
+
+namespace isp84 {
+namespace {
+
+// A clock driven by its own delays only: no time is spent reading it. A
+// speed above 1 makes the delay run faster than nominal; a stopped clock's
+// hundredths never move.
+class ScriptedClock : public Clock {
+ public:
+  explicit ScriptedClock(double speed = 1.0) : speed_(speed) {}
+
+  void Delay(uint16_t milliseconds) override {
+    microseconds_ += static_cast<int64_t>(milliseconds * 1000 / speed_);
+    ++delays_[milliseconds];
+  }
+  int Hundredths() override {
+    // The first reading is taken just before a change of the hundredths.
+    if (!started_) {
+      started_ = true;
+      return 99;
+    }
+    return stopped_ ? 99 : static_cast<int>(microseconds_ / 10'000 % 100);
+  }
+  int64_t MonotonicMicroseconds() override { return microseconds_ += readingCost_; }
+
+  void Stop(int64_t readingCost) {
+    stopped_ = true;
+    readingCost_ = readingCost;
+  }
+  const std::map<int, int>& delays() const { return delays_; }
+
+ private:
+  double speed_;
+  int64_t microseconds_ = 0;
+  int64_t readingCost_ = 0;
+  bool started_ = false;
+  bool stopped_ = false;
+  std::map<int, int> delays_;
+};
+
+TEST(CalibrateDelay, ExactDelayGivesTheNominalWindowsAndResult) {
+  ScriptedClock clock;
+  EXPECT_EQ(CalibrateDelay(clock), 10);
+  // Windows of (step, count): (5, 21), (9, 12), (12, 9); the loop ends as 12 > 9.
+  EXPECT_EQ(clock.delays(), (std::map<int, int>{{5, 21}, {9, 12}, {12, 9}}));
+}
+
+TEST(CalibrateDelay, FasterDelayGrowsTheResultInProportion) {
+  ScriptedClock clock(10);
+  EXPECT_NEAR(CalibrateDelay(clock), 100, 5);
+}
+
+TEST(CalibrateDelay, StoppedClockGivesTheNominalResult) {
+  ScriptedClock synchronising;
+  synchronising.Stop(1000);  // the wait for the first change never ends
+  EXPECT_EQ(CalibrateDelay(synchronising), 10);
+  EXPECT_TRUE(synchronising.delays().empty());
+}
+
+TEST(Timing, CalibrationLineAndFactor) {
+  struct Case {
+    double speed;
+    const char* line;
+    int32_t factor;
+  };
+  // A delay that runs slow measures 0.9: the waits must still happen.
+  for (const Case& c : {Case{1.0, "Delay loop cal:     1.0\r\n", 1},
+                        Case{10.0, "Delay loop cal:     9.9\r\n", 9},
+                        Case{11.0, "Delay loop cal:    11.1\r\n", 11},
+                        Case{0.9, "Delay loop cal:     0.9\r\n", 1}}) {
+    ScriptedClock clock(c.speed);
+    testing::MemoryConsole console;
+    Timing timing(clock);
+    timing.RunDelayCalibration(console);
+    EXPECT_EQ(console.raw(), c.line);
+    EXPECT_EQ(timing.DelayFactor(), c.factor);
+  }
+}
+
+TEST(Timing, TimedWaitRepeatsTheDelayFactorTimes) {
+  ScriptedClock clock(10);
+  testing::MemoryConsole console;
+  Timing timing(clock);
+  timing.RunDelayCalibration(console);
+  ASSERT_EQ(timing.DelayFactor(), 9);
+  std::map<int, int> expected = clock.delays();
+  timing.TimedWait(30);
+  expected[30] += 9;
+  timing.TimedWait(0);  // the short wait: DelayFactor div 2 delays of 1 ms
+  expected[1] += 4;
+  EXPECT_EQ(clock.delays(), expected);
+}
+
+}  // namespace
+}  // namespace isp84

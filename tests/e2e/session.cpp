@@ -1,0 +1,86 @@
+#include "e2e/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/run.h"
+#include "sim/sim_session.h"
+#include "testing/memory_object_file.h"
+
+namespace isp84::testing {
+namespace {
+
+// The chip goes in and out through its image file, as with isp84-sim --chip.
+class ChipImageFile {
+ public:
+  ChipImageFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "isp84-e2e-XXXXXX").string();
+    directory_ = mkdtemp(pattern.data());
+    path_ = directory_ / "chip.hex";
+  }
+  ~ChipImageFile() { std::filesystem::remove_all(directory_); }
+
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const ChipContents& chip) const { std::ofstream(path_) << ChipImageText(chip); }
+  ChipContents Read() const {
+    std::stringstream text;
+    text << std::ifstream(path_).rdbuf();
+    std::string error;
+    const std::optional<ChipContents> chip = ParseChipImage(text.str(), error);
+    EXPECT_TRUE(chip.has_value()) << error;
+    return chip.value_or(ChipContents{});
+  }
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+SessionResult RunSession(const std::optional<std::string>& objectFile,
+                         const std::optional<ChipContents>& chip, SimSettings settings) {
+  ChipImageFile image;
+  if (chip) image.Write(*chip);
+  settings.chipFile = image.path().string();
+
+  std::string error;
+  const auto session = SimSession::Create(settings, error);
+  EXPECT_TRUE(session) << error;
+  if (!session) return {};
+
+  MemoryConsole console;
+  MemoryObjectFile file(objectFile.value_or(""), TestFileDate);
+  std::vector<std::string> arguments;
+  if (objectFile) arguments.push_back("test");
+
+  SessionResult result;
+  result.exitCode = RunProgrammer({session->port(), session->clock(), console, file}, arguments);
+  result.simulatedNanoseconds = session->nanoseconds();
+  EXPECT_TRUE(session->Finish(error)) << error;
+  result.fileLeftOpen = file.isOpen();
+  result.screen = console.screen();
+  result.raw = console.raw();
+  result.chip = image.Read();
+  return result;
+}
+
+std::string StartScreen() {
+  return "\n"
+         "isp84 " ISP84_VERSION " - PIC16C84 in-system programmer\n"
+         "Programs a PIC16C84 in its own circuit through the parallel port\n"
+         "\n"
+         "Delay loop cal:     1.0\n";
+}
+
+std::string HexLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace isp84::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hexfile/chip_image.h"
+#include "platform/object_file.h"
+#include "sim/sim_options.h"
+#include "testing/memory_console.h"
+
+namespace isp84::testing {
+
+struct SessionResult {
+  int exitCode = 0;
+  std::string screen;  // the console as a terminal shows it
+  std::string raw;     // the console output as written
+  ChipContents chip;   // the chip afterwards
+  int64_t simulatedNanoseconds = 0;
+  bool fileLeftOpen = false;
+};
+
+// The date every in-memory object file carries, and how the run shows it.
+inline constexpr FileDate TestFileDate{1998, 1, 7, 16, 45};
+inline constexpr const char* TestFileDateText = "07/01/98 @ 16:45";
+
+// A whole run of the programmer on the simulated circuit with a chip that
+// starts as `chip` (blank when absent), on an object file held in memory.
+// Without objectFile the run gets no argument.
+SessionResult RunSession(const std::optional<std::string>& objectFile,
+                         const std::optional<ChipContents>& chip = std::nullopt,
+                         SimSettings settings = {});
+
+// What every run prints before it looks at its command line.
+std::string StartScreen();
+
+// The file's lines joined with CR LF line ends.
+std::string HexLines(const std::vector<std::string>& lines);
+
+}  // namespace isp84::testing
