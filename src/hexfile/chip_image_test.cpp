@@ -48,10 +48,10 @@ TEST(ChipCell, MapsWordAddressesToCellsAndBack) {
     std::size_t index;
   };
   const Case cases[] = {
-      {0x0000, Memory::Program, 0},   {0x03FF, Memory::Program, 1023}, {0x0400, std::nullopt, 0},
-      {-1, std::nullopt, 0},          {0x2000, Memory::Id, 0},         {0x2003, Memory::Id, 3},
-      {0x2004, std::nullopt, 0},      {0x2006, std::nullopt, 0},       {0x2007, Memory::Config, 0},
-      {0x2008, std::nullopt, 0},      {0x2100, Memory::Eeprom, 0},     {0x213F, Memory::Eeprom, 63},
+      {0x0000, Memory::Program, 0}, {0x03FF, Memory::Program, 1023}, {0x0400, std::nullopt, 0},
+      {-1, std::nullopt, 0},        {0x2000, Memory::Id, 0},         {0x2003, Memory::Id, 3},
+      {0x2004, std::nullopt, 0},    {0x2006, std::nullopt, 0},       {0x2007, Memory::Config, 0},
+      {0x2008, std::nullopt, 0},    {0x2100, Memory::Eeprom, 0},     {0x213F, Memory::Eeprom, 63},
       {0x2140, std::nullopt, 0},
   };
   for (const Case& c : cases) {
@@ -108,8 +108,7 @@ TEST(ChipImage, RoundTripsEveryCell) {
 TEST(ChipImage, PartialImageLeavesOtherCellsBlank) {
   // LF line ends, lower-case digits and an extended address record are all fine.
   std::string text = Record(0x0000, 0x04, {0x00, 0x00}) + Record(0x0004, 0x00, {0x05, 0x28}) +
-                     Record(0x400E, 0x00, {0xE3, 0x3F}) + Record(0x4202, 0x00, {0xAB, 0x01}) +
-                     End;
+                     Record(0x400E, 0x00, {0xE3, 0x3F}) + Record(0x4202, 0x00, {0xAB, 0x01}) + End;
   for (char& c : text) {
     c = static_cast<char>(std::tolower(c));
   }
@@ -145,7 +144,8 @@ const std::string Word0 = Record(0x0000, 0x00, {0x00, 0x00});
 INSTANTIATE_TEST_SUITE_P(
     Images, ChipImageMalformed,
     ::testing::Values(
-        MalformedCase{"NoColon", "00000001FF\r\n", "line 1: not a record (a record starts with ':')"},
+        MalformedCase{"NoColon", "00000001FF\r\n",
+                      "line 1: not a record (a record starts with ':')"},
         MalformedCase{"EmptyLine", Word0 + "\r\n" + End,
                       "line 2: not a record (a record starts with ':')"},
         MalformedCase{"BadChecksum", ":020000000000FD\r\n" + End, "line 1: bad checksum"},
@@ -165,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 1: word address 0x0400 is not a cell of the chip"},
         MalformedCase{"BetweenIdsAndConfiguration", Record(0x4008, 0x00, {0, 0, 0, 0}) + End,
                       "line 1: word address 0x2004 is not a cell of the chip"},
-        MalformedCase{"AboveExtendedAddress",
-                      Record(0x0000, 0x04, {0x00, 0x01}) + Word0 + End,
+        MalformedCase{"AboveExtendedAddress", Record(0x0000, 0x04, {0x00, 0x01}) + Word0 + End,
                       "line 2: word address 0x8000 is not a cell of the chip"},
         MalformedCase{"BadExtendedAddress", Record(0x0000, 0x04, {0x00}) + End,
                       "line 1: extended address record without two data bytes"},

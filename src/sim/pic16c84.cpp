@@ -52,7 +52,7 @@ const char* CommandName(int command) {
     case BulkEraseProgram:
       return "bulk erase program memory";
   }
-  return "unknown, ignored";
+  return "(unknown: ignored)";
 }
 
 }  // namespace
@@ -218,8 +218,7 @@ void Pic16c84::StartRead(int64_t now, uint16_t value) {
   shift_ = uint32_t{value} << 1;
   bits_ = 0;
   transfer_ = Transfer::DataOut;
-  Note(now, "command %d %s -> 0x%04X at 0x%04X", command_, CommandName(command_), value,
-       counter_);
+  Note(now, "command %d %s -> 0x%04X at 0x%04X", command_, CommandName(command_), value, counter_);
 }
 
 void Pic16c84::BeginCycle(int64_t now, Armed armed) {
@@ -283,8 +282,8 @@ void Pic16c84::Spoil(int64_t now) {
 
 void Pic16c84::Write(int64_t at, ChipCell cell, uint16_t value) {
   const int32_t address = WordAddressOf(cell);
-  const bool guarded = cell.memory == ChipCell::Memory::Program ||
-                       cell.memory == ChipCell::Memory::Eeprom;
+  const bool guarded =
+      cell.memory == ChipCell::Memory::Program || cell.memory == ChipCell::Memory::Eeprom;
   if (stuck_.Contains(cell)) {
     Note(at, "programming cycle: 0x%04X is stuck, nothing written", address);
   } else if (guarded && Protected()) {
@@ -306,7 +305,9 @@ void Pic16c84::Erase(ChipCell::Memory memory, std::size_t cells) {
   }
 }
 
-bool Pic16c84::Protected() const { return (contents_.config & ProtectionOffBit) == 0; }
+bool Pic16c84::Protected() const {
+  return (contents_.config & ProtectionOffBit) == 0;
+}
 
 std::optional<ChipCell> Pic16c84::ProgramCell() const {
   if (counter_ < ConfigurationSpace) {
@@ -328,11 +329,12 @@ uint16_t Pic16c84::ReadProgram() const {
   if (!cell) {
     return NoCellReads;
   }
-  return cell->memory == ChipCell::Memory::Program && Protected() ? 0
-                                                                   : CellValue(contents_, *cell);
+  return cell->memory == ChipCell::Memory::Program && Protected() ? 0 : CellValue(contents_, *cell);
 }
 
-uint16_t Pic16c84::ReadEeprom() const { return Protected() ? 0 : CellValue(contents_, EepromCell()); }
+uint16_t Pic16c84::ReadEeprom() const {
+  return Protected() ? 0 : CellValue(contents_, EepromCell());
+}
 
 void Pic16c84::Note(int64_t now, const char* format, ...) {
   if (trace_ == nullptr) {

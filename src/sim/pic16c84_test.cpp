@@ -135,7 +135,7 @@ TEST(Pic16c84, ProgramMemoryRepeatsAbove0x03FF) {
 
 struct WriteCase {
   const char* name;
-  int32_t counter;                 // where the address counter stands
+  int32_t counter;  // where the address counter stands
   int loadCommand;
   uint16_t data;
   int readCommand;
@@ -165,18 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, Pic16c84Write,
     ::testing::Values(
         WriteCase{"ProgramWord", 0x0005, LoadProgramData, 0x2805, ReadProgramData, 0x2805, 0x0005},
-        WriteCase{"ProgramWordOnly14Bits", 0x0005, LoadProgramData, 0xFFFF, ReadProgramData,
-                  0x3FFF, 0x0005},
+        WriteCase{"ProgramWordOnly14Bits", 0x0005, LoadProgramData, 0xFFFF, ReadProgramData, 0x3FFF,
+                  0x0005},
         WriteCase{"Id", 0x2001, LoadProgramData, 0x1234, ReadProgramData, 0x1234, 0x2001},
-        WriteCase{"ConfigurationKeepsFiveBits", 0x2007, LoadProgramData, 0x0005,
-                  ReadProgramData, 0x3FE5, 0x2007},
-        WriteCase{"NoCellInConfigurationSpace", 0x2004, LoadProgramData, 0x0000,
-                  ReadProgramData, 0x3FFF, std::nullopt},
+        WriteCase{"ConfigurationKeepsFiveBits", 0x2007, LoadProgramData, 0x0005, ReadProgramData,
+                  0x3FE5, 0x2007},
+        WriteCase{"NoCellInConfigurationSpace", 0x2004, LoadProgramData, 0x0000, ReadProgramData,
+                  0x3FFF, std::nullopt},
         WriteCase{"EeData", 0x0003, LoadEepromData, 0x00AB, ReadEepromData, 0x00AB, 0x2103},
         WriteCase{"EeDataOnly8Bits", 0x003F, LoadEepromData, 0x3F5A, ReadEepromData, 0x005A,
                   0x213F},
-        WriteCase{"EeDataByLowCounterBits", 0x2002, LoadEepromData, 0x0042, ReadEepromData,
-                  0x0042, 0x2102}),
+        WriteCase{"EeDataByLowCounterBits", 0x2002, LoadEepromData, 0x0042, ReadEepromData, 0x0042,
+                  0x2102}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Pic16c84, LoadConfigurationLatchesItsDataForTheFirstId) {

@@ -2,7 +2,9 @@
 
 namespace isp84 {
 
-void SimClock::Delay(uint16_t milliseconds) { Advance(milliseconds * NanosecondsPerMillisecond); }
+void SimClock::Delay(uint16_t milliseconds) {
+  Advance(milliseconds * NanosecondsPerMillisecond);
+}
 
 int SimClock::Hundredths() {
   Advance(ClockReadingCost);

@@ -138,7 +138,9 @@ const Option* FindOption(std::string_view name) {
   return nullptr;
 }
 
-bool IsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+bool IsOption(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
 
 using Argument = std::span<const std::string>::iterator;
 
@@ -169,8 +171,7 @@ std::string ParseOption(Argument& next, Argument end, SimCommandLine& line) {
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   SimCommandLine line;
   Argument next = arguments.begin();
-  while (next != arguments.end() && IsOption(*next) &&
-         line.action == SimCommandLine::Action::Run) {
+  while (next != arguments.end() && IsOption(*next) && line.action == SimCommandLine::Action::Run) {
     if (*next == "--") {
       ++next;
       break;

@@ -14,7 +14,9 @@ void PrintArguments(const std::vector<std::string>& arguments, std::ostream* out
   }
 }
 
-SimCommandLine Parse(std::vector<std::string> arguments) { return ParseSimCommandLine(arguments); }
+SimCommandLine Parse(std::vector<std::string> arguments) {
+  return ParseSimCommandLine(arguments);
+}
 
 TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
   const SimCommandLine line = Parse({});
@@ -26,8 +28,8 @@ TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
 
 TEST(SimOptions, TakesEveryOptionInBothForms) {
   const SimCommandLine line =
-      Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250",
-             "--stuck", "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "prog.hex", "x"});
+      Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250", "--stuck",
+             "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "prog.hex", "x"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.settings.chipFile, "a.hex");
   EXPECT_TRUE(line.settings.protect);
@@ -86,14 +88,13 @@ TEST_P(SimOptionsBad, IsAnErrorThatSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, SimOptionsBad,
     ::testing::Values(
-        BadCase{{"--frob"}, "unknown option --frob"},
-        BadCase{{"-x", "prog"}, "unknown option -x"},
-        BadCase{{"--chip"}, "--chip needs a value"},
-        BadCase{{"--trace="}, "--trace needs a value"},
+        BadCase{{"--frob"}, "unknown option --frob"}, BadCase{{"-x", "prog"}, "unknown option -x"},
+        BadCase{{"--chip"}, "--chip needs a value"}, BadCase{{"--trace="}, "--trace needs a value"},
         BadCase{{"--protect=yes"}, "--protect takes no value"},
         BadCase{{"--oscillator", "fast"},
                 "--oscillator needs ok, high, low or stop=MS, got 'fast'"},
-        BadCase{{"--oscillator=stop=-1"}, "--oscillator needs ok, high, low or stop=MS, got 'stop=-1'"},
+        BadCase{{"--oscillator=stop=-1"},
+                "--oscillator needs ok, high, low or stop=MS, got 'stop=-1'"},
         BadCase{{"--oscillator=stop=99999999999999999999"},
                 "--oscillator needs ok, high, low or stop=MS, got 'stop=99999999999999999999'"},
         BadCase{{"--stuck", "0x10"}, "--stuck needs ADDR=VALUE, got '0x10'"},

@@ -1,0 +1,150 @@
+#include "sim/sim_session.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/testing_scratch_directory.h"
+#include "sim/testing_serial_driver.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int LoadProgramData = 2;
+constexpr int ReadProgramData = 4;
+constexpr int BeginProgramming = 8;
+
+std::unique_ptr<SimSession> Create(const SimSettings& settings) {
+  std::string error;
+  std::unique_ptr<SimSession> session = SimSession::Create(settings, error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+TEST(SimSession, StartsBlankAndWritesTheImageWhenItFinishes) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.chipFile = directory.File("chip.hex");
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x2805);
+  driver.Program();
+  driver.Write(SerialDriver::Run);
+
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+  ChipContents expected;
+  expected.program[0] = 0x2805;
+  EXPECT_EQ(directory.Read("chip.hex"), ChipImageText(expected));
+}
+
+TEST(SimSession, LoadsTheImageAndProtectsIt) {
+  const ScratchDirectory directory;
+  ChipContents image;
+  image.program[0] = 0x1234;
+  directory.Write("chip.hex", ChipImageText(image));
+  SimSettings settings;
+  settings.chipFile = directory.File("chip.hex");
+  settings.protect = true;
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  EXPECT_EQ(driver.Read(ReadProgramData), 0);
+
+  ChipContents expected = image;
+  expected.config = 0x0F;
+  EXPECT_EQ(session->contents(), expected);
+}
+
+TEST(SimSession, ContentsIncludeACycleThatHasRunItsTime) {
+  auto session = Create({});
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x0042);
+  driver.Command(BeginProgramming);
+  driver.Wait(9);
+  EXPECT_EQ(session->contents().program[0], ChipContents::BlankWord);
+  driver.Wait(1);
+  EXPECT_EQ(session->contents().program[0], 0x0042);
+}
+
+TEST(SimSession, FinishCutsShortACycleThatHasNotRunItsTime) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.chipFile = directory.File("chip.hex");
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x0042);
+  driver.Command(BeginProgramming);
+  driver.Wait(5);
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+  EXPECT_EQ(directory.Read("chip.hex"), ChipImageText(ChipContents()));
+}
+
+TEST(SimSession, EmptySocketReadsAllOnes) {
+  const ScratchDirectory directory;
+  ChipContents image;
+  image.program[0] = 0;
+  directory.Write("chip.hex", ChipImageText(image));
+  SimSettings settings;
+  settings.chipFile = directory.File("chip.hex");
+  settings.noChip = true;
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  EXPECT_EQ(driver.Read(ReadProgramData), 0x3FFF);
+}
+
+TEST(SimSession, TracesChipEventsWithTheirTimes) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("trace.txt");
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x2805);
+  driver.Command(BeginProgramming);
+  driver.Wait(30);
+  driver.Command(6);
+  driver.Read(ReadProgramData);
+  driver.Command(BeginProgramming);
+  driver.Write(SerialDriver::Run);
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+
+  // Entry comes with the fourth port value: 300 ms and four port writes in.
+  EXPECT_EQ(directory.Read("trace.txt"),
+            "  300.004000 ms  enter programming mode\n"
+            "  500.052000 ms  command 2 load program data 0x2805 at 0x0000\n"
+            "  500.066000 ms  programming cycle begins at 0x0000\n"
+            "  510.066000 ms  programming cycle written 0x0000 := 0x2805\n"
+            "  530.080000 ms  command 6 increment address -> 0x0001\n"
+            "  530.094000 ms  command 4 read program data -> 0x3FFF at 0x0001\n"
+            "  530.156000 ms  programming cycle begins at 0x0001\n"
+            "  530.158000 ms  programming cycle spoiled\n"
+            "  530.158000 ms  leave programming mode\n");
+}
+
+TEST(SimSession, ReportsFilesItCannotUse) {
+  const ScratchDirectory directory;
+  directory.Write("bad.hex", "junk\n");
+  SimSettings badImage;
+  badImage.chipFile = directory.File("bad.hex");
+  SimSettings noTraceDirectory;
+  noTraceDirectory.traceFile = directory.File("missing/trace.txt");
+  const std::pair<SimSettings, std::string> cases[] = {
+      {badImage, "chip image " + directory.File("bad.hex") +
+                     ": line 1: not a record (a record starts with ':')"},
+      {noTraceDirectory, "cannot create trace file " + directory.File("missing/trace.txt") +
+                             ": No such file or directory"},
+  };
+  for (const auto& [settings, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(SimSession::Create(settings, error));
+    EXPECT_EQ(error, expected);
+  }
+}
+
+}  // namespace
+}  // namespace isp84
