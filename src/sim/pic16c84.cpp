@@ -144,6 +144,7 @@ void Pic16c84::EnterProgrammingMode(int64_t now) {
   transfer_ = Transfer::Command;
   bits_ = 0;
   shift_ = 0;
+  ++record_.programmingEntries;
   Note(now, "enter programming mode");
 }
 
@@ -157,6 +158,7 @@ void Pic16c84::LeaveProgrammingMode(int64_t now) {
 }
 
 void Pic16c84::Execute(int64_t now) {
+  ++record_.commands[static_cast<std::size_t>(command_)];
   const Armed armed = std::exchange(armed_, Armed::Nothing);
   switch (command_) {
     case LoadConfiguration:

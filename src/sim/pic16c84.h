@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -10,6 +11,13 @@
 namespace isp84 {
 
 enum class Mclr : uint8_t { Low, Supply, ProgrammingVoltage };
+
+// What the chip has received, counted: for tests that check what a sequence
+// sends, from the chip's side.
+struct ChipRecord {
+  std::array<int, 64> commands{};  // by command number
+  int programmingEntries = 0;
+};
 
 // The PIC16C84 as its serial programming mode shows it. The circuit tells it
 // of every change of its MCLR and clock pins, with the simulated time; times
@@ -33,6 +41,7 @@ class Pic16c84 {
   // Power goes: a programming cycle that has not run its time is lost.
   void PowerDown(int64_t now);
   const ChipContents& contents() const { return contents_; }
+  const ChipRecord& record() const { return record_; }
 
  private:
   enum class Transfer : uint8_t { Command, DataIn, DataOut };
@@ -70,6 +79,7 @@ class Pic16c84 {
   ChipContents contents_;
   StuckCells stuck_;
   ChipTrace* trace_;
+  ChipRecord record_;
 
   bool programming_ = false;
   uint16_t counter_ = 0;
