@@ -13,7 +13,18 @@ namespace isp84 {
 
 namespace {
 
-enum class OptionId { Chip, Protect, NoChip, Oscillator, Stuck, Trace, Help, Version };
+enum class OptionId {
+  Chip,
+  Protect,
+  NoChip,
+  Oscillator,
+  Stuck,
+  Trace,
+  Vcd,
+  Realtime,
+  Help,
+  Version
+};
 
 struct Option {
   std::string_view name;
@@ -21,13 +32,15 @@ struct Option {
   bool takesValue;
 };
 
-constexpr std::array<Option, 9> Options{{
+constexpr std::array<Option, 11> Options{{
     {"--chip", OptionId::Chip, true},
     {"--protect", OptionId::Protect, false},
     {"--no-chip", OptionId::NoChip, false},
     {"--oscillator", OptionId::Oscillator, true},
     {"--stuck", OptionId::Stuck, true},
     {"--trace", OptionId::Trace, true},
+    {"--vcd", OptionId::Vcd, true},
+    {"--realtime", OptionId::Realtime, false},
     {"-h", OptionId::Help, false},
     {"--help", OptionId::Help, false},
     {"--version", OptionId::Version, false},
@@ -119,6 +132,12 @@ std::string Apply(OptionId id, std::string_view value, SimCommandLine& line) {
     case OptionId::Trace:
       settings.traceFile = value;
       break;
+    case OptionId::Vcd:
+      settings.vcdFile = value;
+      break;
+    case OptionId::Realtime:
+      settings.realtime = true;
+      break;
     case OptionId::Help:
       line.action = SimCommandLine::Action::Help;
       break;
@@ -200,6 +219,8 @@ std::string SimUsage() {
          "  --stuck ADDR=VALUE   the cell at word address ADDR always reads VALUE (both\n"
          "                       hexadecimal); repeatable\n"
          "  --trace FILE         one line per chip event, with its simulated time\n"
+         "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
+         "  --realtime           simulated time follows the wall clock\n"
          "  -h, --help           show this help\n"
          "  --version            show the version\n";
 }

@@ -22,6 +22,8 @@ struct SimSettings {
   OscillatorMode oscillator;
   std::map<int32_t, uint16_t> stuck;  // word address -> value it always reads
   std::string traceFile;              // empty: no trace
+  std::string vcdFile;                // empty: no dump of the port's lines
+  bool realtime = false;              // simulated time follows the wall clock
 };
 
 struct SimCommandLine {

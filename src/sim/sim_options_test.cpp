@@ -29,7 +29,8 @@ TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
 TEST(SimOptions, TakesEveryOptionInBothForms) {
   const SimCommandLine line =
       Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250", "--stuck",
-             "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "prog.hex", "x"});
+             "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "--vcd", "d.vcd", "--realtime",
+             "prog.hex", "x"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.settings.chipFile, "a.hex");
   EXPECT_TRUE(line.settings.protect);
@@ -38,6 +39,8 @@ TEST(SimOptions, TakesEveryOptionInBothForms) {
   EXPECT_EQ(line.settings.oscillator.stopAfterMilliseconds, 250);
   EXPECT_EQ(line.settings.stuck, (std::map<int32_t, uint16_t>{{0x0010, 0x3FFF}, {0x2100, 0xAB}}));
   EXPECT_EQ(line.settings.traceFile, "t.txt");
+  EXPECT_EQ(line.settings.vcdFile, "d.vcd");
+  EXPECT_TRUE(line.settings.realtime);
   EXPECT_EQ(line.programmerArguments, (std::vector<std::string>{"prog.hex", "x"}));
 }
 
