@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/session.h"
+#include "run/run.h"
+#include "sim/sim_session.h"
+#include "testing/memory_object_file.h"
 
 namespace isp84::testing {
 namespace {
@@ -187,6 +190,19 @@ TEST(Session, BadFileIsRejectedBeforeTheChipIsTouched) {
                             TestFileDateText + "\nBad Hex file, exiting\n");
   EXPECT_FALSE(run.fileLeftOpen);
   EXPECT_EQ(run.chip, chip);
+}
+
+TEST(Session, MissingFileEndsTheRunAfterItsName) {
+  std::string error;
+  const auto session = SimSession::Create({}, error);
+  MemoryConsole console;
+  MemoryObjectFile file("");
+  file.SetMissing();
+  EXPECT_EQ(RunProgrammer({session->port(), session->clock(), console, file}, {"prog", "more"}), 1);
+  EXPECT_EQ(console.screen(), StartScreen() +
+                                  "Object file:        PROG.HEX\n"
+                                  "Could not open the object file, exiting.\n");
+  EXPECT_EQ(file.candidates(), (std::vector<std::string>{"prog.HEX", "prog.hex"}));
 }
 
 TEST(Session, FileWithoutRecordsIsGoodAndProgramsNothing) {
