@@ -3,7 +3,9 @@
 namespace isp84 {
 namespace {
 
-bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
+bool HasDot(const std::string& name) {
+  return name.find('.') != std::string::npos;
+}
 
 }  // namespace
 

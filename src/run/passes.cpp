@@ -1,5 +1,6 @@
 #include "run/passes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,9 +27,12 @@ int32_t RunPass(ObjectFileReader& reader, WordProgrammer& words, WordOperation o
     const std::string line = reader.ReadLine();
     const Record record = decoder.Decode(line);
     if (record.kind != Record::Kind::Data) continue;
-    auto wordAddress = static_cast<int32_t>(record.byteAddress / 2);
+    int64_t wordAddress = record.byteAddress / 2;
     for (int16_t i = 1; i <= record.wordCount; ++i) {
-      if (!(words.*operation)(wordAddress, RecordDecoder::WordAt(line, i))) ++errors;
+      // A record can run past the 32-bit range; every address there is
+      // outside the chip alike.
+      const auto address = static_cast<int32_t>(std::min<int64_t>(wordAddress, INT32_MAX));
+      if (!(words.*operation)(address, RecordDecoder::WordAt(line, i))) ++errors;
       ++wordAddress;
     }
   }

@@ -7,24 +7,15 @@
 #include "link/device_commands.h"
 #include "link/link.h"
 #include "link/port_values.h"
-#include "platform/run_end.h"
 #include "run/object_file_name.h"
 #include "run/passes.h"
+#include "run/run_outcome.h"
+#include "run/start_run.h"
 #include "text/format.h"
 #include "timing/timing.h"
 
 namespace isp84 {
 namespace {
-
-constexpr int Success = 0;
-constexpr int Failure = 1;
-
-void PrintBanner(Console& console) {
-  console.EndLine();
-  console.WriteLine("isp84 " ISP84_VERSION " - PIC16C84 in-system programmer");
-  console.WriteLine("Programs a PIC16C84 in its own circuit through the parallel port");
-  console.EndLine();
-}
 
 // Opens the file, shows its name, date and checksum. False, with the
 // reason printed, when the run cannot go on.
@@ -53,10 +44,7 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
   DeviceCommands device(link, timing, console);
   WordProgrammer words(device, console);
 
-  link.WriteData(RunValue);
-  PrintBanner(console);
-  timing.RunDelayCalibration(console);
-  link.CheckOscillator();
+  StartRun(link, timing, console);
 
   if (arguments.empty()) {
     console.WriteLine("No HEX file name specified, do a reset cycle...");
@@ -85,11 +73,7 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
 }  // namespace
 
 int RunProgrammer(const Platform& platform, const std::vector<std::string>& arguments) {
-  try {
-    return Run(platform, arguments);
-  } catch (const RunEnd& end) {
-    return end.exitCode;
-  }
+  return ExitCodeOf([&] { return Run(platform, arguments); });
 }
 
 }  // namespace isp84

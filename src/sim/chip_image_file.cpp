@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "platform/linux_file_writer.h"
 
 namespace isp84 {
 
@@ -31,20 +32,6 @@ bool ReadAll(int file, std::string& text) {
       text.append(buffer, static_cast<std::size_t>(got));
     }
   }
-}
-
-// Writes all of text; false with errno set.
-bool WriteAll(int file, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = write(file, text.data(), text.size());
-    if (put < 0 && errno != EINTR) {
-      return false;
-    }
-    if (put > 0) {
-      text.remove_prefix(static_cast<std::size_t>(put));
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -78,25 +65,10 @@ bool LoadChipImage(const std::string& path, ChipContents& chip, std::string& err
 }
 
 bool SaveChipImage(const std::string& path, const ChipContents& chip, std::string& error) {
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file < 0) {
-    error = Failure("cannot write chip image", path, errno);
-    return false;
-  }
-  int failure = 0;
-  if (!WriteAll(file, ChipImageText(chip)) || fsync(file) != 0) {
-    failure = errno;
-  }
-  if (close(file) != 0 && failure == 0) {
-    failure = errno;
-  }
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    failure = errno;
-  }
-  if (failure != 0) {
-    unlink(temporary.c_str());
-    error = Failure("cannot write chip image", path, failure);
+  const std::error_code written =
+      LinuxFileWriter().Write(path, ChipImageText(chip), Overwrite::Allow);
+  if (written) {
+    error = Failure("cannot write chip image", path, written.value());
     return false;
   }
   return true;

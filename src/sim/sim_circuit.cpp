@@ -9,12 +9,13 @@ constexpr uint8_t ProgrammingVoltageBit = 0x08;
 
 }  // namespace
 
-void SimCircuit::WriteData(uint8_t value) {
-  clock_.Advance(PortAccessCost);
+template <CircuitTime Time>
+void BasicSimCircuit<Time>::WriteData(uint8_t value) {
+  const int64_t now = clock_.PortAccess();
   const uint8_t changed = value ^ data_;
   data_ = value;
+  if (recorder_ != nullptr && changed != 0) recorder_->DataWritten(now, value);
   if (chip_ != nullptr && changed != 0) {
-    const int64_t now = clock_.nanoseconds();
     const Mclr mclr = MclrLevel(value);
     const bool clockHigh = (value & ClockBit) != 0;
     if (mclr != mclr_) {
@@ -32,7 +33,8 @@ void SimCircuit::WriteData(uint8_t value) {
   dataLine_ = DataLine();
 }
 
-Mclr SimCircuit::MclrLevel(uint8_t data) {
+template <CircuitTime Time>
+Mclr BasicSimCircuit<Time>::MclrLevel(uint8_t data) {
   if ((data & ResetBit) != 0) {
     return Mclr::Low;
   }
@@ -43,11 +45,15 @@ Mclr SimCircuit::MclrLevel(uint8_t data) {
   return Mclr::Supply;
 }
 
-bool SimCircuit::DataLine() const {
+template <CircuitTime Time>
+bool BasicSimCircuit<Time>::DataLine() const {
   if ((data_ & ReleaseDataBit) == 0) {
     return (data_ & DataBit) != 0;
   }
   return chip_ == nullptr || !chip_->drivesData() || chip_->drivenLevel();
 }
+
+template class BasicSimCircuit<SimClock>;
+template class BasicSimCircuit<WallClock>;
 
 }  // namespace isp84

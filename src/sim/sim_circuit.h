@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "platform/port.h"
+#include "sim/circuit_time.h"
 #include "sim/oscillator.h"
 #include "sim/pic16c84.h"
 #include "sim/sim_clock.h"
+#include "sim/vcd_recorder.h"
+#include "sim/wall_clock.h"
 
 namespace isp84 {
 
@@ -14,7 +17,8 @@ namespace isp84 {
 // drive MCLR (bit 4 pulls it low and wins, else bit 3 raises it to the
 // programming voltage, else it sits at the supply). Status register: bit 5
 // the oscillator, bit 6 the data line.
-class SimCircuit final : public Port {
+template <CircuitTime Time>
+class BasicSimCircuit final : public Port {
  public:
   static constexpr uint8_t DataBit = 0x01;
   static constexpr uint8_t ClockBit = 0x02;
@@ -22,15 +26,18 @@ class SimCircuit final : public Port {
   static constexpr uint8_t OscillatorStatusBit = 0x20;
   static constexpr uint8_t DataStatusBit = 0x40;
 
-  // chip null: an empty socket.
-  SimCircuit(SimClock& clock, const Oscillator& oscillator, Pic16c84* chip)
-      : clock_(clock), oscillator_(oscillator), chip_(chip) {}
+  // chip null: an empty socket; recorder null: no dump of the lines.
+  BasicSimCircuit(Time& clock, const Oscillator& oscillator, Pic16c84* chip,
+                  VcdRecorder* recorder = nullptr)
+      : clock_(clock), oscillator_(oscillator), chip_(chip), recorder_(recorder) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
-    clock_.Advance(PortAccessCost);
-    return static_cast<uint8_t>((oscillator_.High(clock_.nanoseconds()) ? OscillatorStatusBit : 0) |
-                                (dataLine_ ? DataStatusBit : 0));
+    const int64_t now = clock_.PortAccess();
+    const auto status = static_cast<uint8_t>((oscillator_.High(now) ? OscillatorStatusBit : 0) |
+                                             (dataLine_ ? DataStatusBit : 0));
+    if (recorder_ != nullptr) recorder_->StatusRead(now, status);
+    return status;
   }
 
  private:
@@ -38,12 +45,19 @@ class SimCircuit final : public Port {
   // The PC's driver wins over the chip's; with neither, the pull-up holds it high.
   bool DataLine() const;
 
-  SimClock& clock_;
+  Time& clock_;
   const Oscillator& oscillator_;
   Pic16c84* chip_;
+  VcdRecorder* recorder_;
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;
 };
+
+// The circuit in simulated time, and at the wall clock's pace.
+using SimCircuit = BasicSimCircuit<SimClock>;
+using WallClockCircuit = BasicSimCircuit<WallClock>;
+extern template class BasicSimCircuit<SimClock>;
+extern template class BasicSimCircuit<WallClock>;
 
 }  // namespace isp84

@@ -24,6 +24,8 @@ class SimClock final : public Clock {
 
   void Advance(int64_t nanoseconds) { now_ += nanoseconds; }
   int64_t nanoseconds() const { return now_; }
+  // A port access costs its fixed time.
+  int64_t PortAccess() { return now_ += PortAccessCost; }
 
  private:
   int64_t now_ = 0;

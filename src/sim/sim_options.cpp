@@ -206,9 +206,10 @@ SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   return line;
 }
 
-std::string SimUsage() {
-  return "Usage: isp84-sim [OPTIONS] [--] [OBJECT_FILE [ARGS...]]\n"
-         "Runs isp84 on a simulated programmer circuit and PIC16C84.\n"
+std::string SimUsage(std::string_view program, std::string_view programArguments) {
+  return "Usage: " + std::string(program) + "-sim [OPTIONS] [--] " + std::string(programArguments) +
+         "\nRuns " + std::string(program) +
+         " on a simulated programmer circuit and PIC16C84.\n"
          "\n"
          "  --chip FILE          the chip's memory lives in FILE (Intel HEX), read at the\n"
          "                       start when it exists and written back at the end\n"

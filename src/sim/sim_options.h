@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace isp84 {
@@ -37,6 +38,8 @@ struct SimCommandLine {
 // Options come first; the first argument that is not an option, or
 // everything after "--", is the programmer's command line.
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments);
-std::string SimUsage();
+// The help of program's simulator twin, program-sim, whose own command line
+// follows the options as programArguments.
+std::string SimUsage(std::string_view program, std::string_view programArguments);
 
 }  // namespace isp84

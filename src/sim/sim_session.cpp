@@ -7,6 +7,8 @@
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
 #include "sim/stuck_cells.h"
+#include "sim/vcd_recorder.h"
+#include "sim/wall_clock.h"
 
 namespace isp84 {
 
@@ -14,15 +16,17 @@ namespace {
 
 constexpr uint8_t ProtectionOffBit = 0x10;
 
+template <CircuitTime Time>
 class SimulatedCircuit final : public SimSession {
  public:
   SimulatedCircuit(const SimSettings& settings, const ChipContents& contents,
-                   std::unique_ptr<ChipTrace> trace)
+                   std::unique_ptr<ChipTrace> trace, std::unique_ptr<VcdRecorder> vcd)
       : chipFile_(settings.chipFile),
         trace_(std::move(trace)),
+        vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(settings.stuck), trace_.get()),
-        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_) {}
+        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, vcd_.get()) {}
 
   Port& port() override { return circuit_; }
   Clock& clock() override { return clock_; }
@@ -36,21 +40,27 @@ class SimulatedCircuit final : public SimSession {
   bool Finish(std::string& error) override {
     chip_.PowerDown(clock_.nanoseconds());
     bool finished = chipFile_.empty() || SaveChipImage(chipFile_, chip_.contents(), error);
-    std::string traceError;
-    if (trace_ && !trace_->Close(traceError) && finished) {
-      error = traceError;
-      finished = false;
-    }
+    // Every file is closed; the first failure is the one reported.
+    const auto keepFirstFailure = [&](bool closed, const std::string& closeError) {
+      if (!closed && finished) {
+        error = closeError;
+        finished = false;
+      }
+    };
+    std::string closeError;
+    keepFirstFailure(!trace_ || trace_->Close(closeError), closeError);
+    keepFirstFailure(!vcd_ || vcd_->Close(clock_.nanoseconds(), closeError), closeError);
     return finished;
   }
 
  private:
   std::string chipFile_;
   std::unique_ptr<ChipTrace> trace_;
-  SimClock clock_;
+  std::unique_ptr<VcdRecorder> vcd_;
+  Time clock_;
   Oscillator oscillator_;
   Pic16c84 chip_;
-  SimCircuit circuit_;
+  BasicSimCircuit<Time> circuit_;
 };
 
 }  // namespace
@@ -70,7 +80,19 @@ std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std:
       return nullptr;
     }
   }
-  return std::make_unique<SimulatedCircuit>(settings, contents, std::move(trace));
+  std::unique_ptr<VcdRecorder> vcd;
+  if (!settings.vcdFile.empty()) {
+    vcd = VcdRecorder::Open(settings.vcdFile, error);
+    if (!vcd) {
+      return nullptr;
+    }
+  }
+  if (settings.realtime) {
+    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(trace),
+                                                         std::move(vcd));
+  }
+  return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(trace),
+                                                      std::move(vcd));
 }
 
 }  // namespace isp84

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/memory_map.h"
+#include "e2e/read_session.h"
 #include "e2e/session.h"
 
 namespace isp84::testing {
@@ -58,6 +60,49 @@ TEST(Examples, ProtectExampleEndsWithAProtectedChip) {
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_NE(again.screen.find("Code protected part, bulk erasing......\n"), std::string::npos);
   EXPECT_EQ(again.chip, run.chip);
+}
+
+// What a read shows of the chip: a code-protected one keeps its program
+// memory and EE data to itself.
+ChipContents AsRead(ChipContents chip) {
+  if ((chip.config & 0x10) == 0) {
+    chip.program.fill(0);
+    chip.eeprom.fill(0);
+  }
+  return chip;
+}
+
+TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
+  for (const char* name : {"blink.hex", "blink32.hex", "protect.hex"}) {
+    const std::string file = Example(name);
+    std::string error;
+    const std::optional<ChipContents> fromFile = ParseChipImage(file, error);
+    ASSERT_TRUE(fromFile) << name << ": " << error;
+    const ChipContents expected = AsRead(*fromFile);
+
+    const SessionResult programmed = RunSession(file);
+    MemoryFileWriter files;
+    const SessionResult read = RunReadSession(files, Overwrite::Refuse, programmed.chip);
+
+    EXPECT_EQ(read.exitCode, 0) << name;
+    // The simulator's own image of the chip, byte for byte.
+    EXPECT_EQ(files.files.at(ReadFile), ChipImageText(AsRead(programmed.chip))) << name;
+    const std::optional<ChipContents> image = ParseChipImage(files.files.at(ReadFile), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->program, expected.program) << name;
+    EXPECT_EQ(image->config, expected.config) << name;
+    EXPECT_EQ(image->eeprom, expected.eeprom) << name;
+    // The programmer compares ID locations on the bits it keeps of them, so a
+    // blank one that already shows the file's low bits stays blank.
+    for (int32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(MaskedRead(0x2000 + i, image->ids[i]), MaskedRead(0x2000 + i, expected.ids[i]))
+          << name << " ID " << i;
+    }
+    const bool toldProtected =
+        read.screen.find("Code protected part: program memory and EE data read as zeros.\n") !=
+        std::string::npos;
+    EXPECT_EQ(toldProtected, (expected.config & 0x10) == 0) << read.screen;
+  }
 }
 
 }  // namespace

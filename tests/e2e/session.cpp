@@ -42,8 +42,8 @@ class ChipImageFile {
 
 }  // namespace
 
-SessionResult RunSession(const std::optional<std::string>& objectFile,
-                         const std::optional<ChipContents>& chip, SimSettings settings) {
+SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
+                           SimSettings settings) {
   ChipImageFile image;
   if (chip) image.Write(*chip);
   settings.chipFile = image.path().string();
@@ -54,24 +54,34 @@ SessionResult RunSession(const std::optional<std::string>& objectFile,
   if (!session) return {};
 
   MemoryConsole console;
-  MemoryObjectFile file(objectFile.value_or(""), TestFileDate);
-  std::vector<std::string> arguments;
-  if (objectFile) arguments.push_back("test");
-
   SessionResult result;
-  result.exitCode = RunProgrammer({session->port(), session->clock(), console, file}, arguments);
+  result.exitCode = run(session->port(), session->clock(), console);
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
-  result.fileLeftOpen = file.isOpen();
   result.screen = console.screen();
   result.raw = console.raw();
   result.chip = image.Read();
   return result;
 }
 
+SessionResult RunSession(const std::optional<std::string>& objectFile,
+                         const std::optional<ChipContents>& chip, SimSettings settings) {
+  MemoryObjectFile file(objectFile.value_or(""), TestFileDate);
+  std::vector<std::string> arguments;
+  if (objectFile) arguments.push_back("test");
+  SessionResult result = RunOnCircuit(
+      [&](Port& port, Clock& clock, Console& console) {
+        return RunProgrammer({port, clock, console, file}, arguments);
+      },
+      chip, std::move(settings));
+  result.fileLeftOpen = file.isOpen();
+  return result;
+}
+
 std::string StartScreen() {
   return "\n"
-         "isp84 " ISP84_VERSION " - PIC16C84 in-system programmer\n"
+         "isp84 " ISP84_VERSION
+         " - PIC16C84 in-system programmer\n"
          "Programs a PIC16C84 in its own circuit through the parallel port\n"
          "\n"
          "Delay loop cal:     1.0\n";

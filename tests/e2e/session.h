@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "hexfile/chip_image.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/object_file.h"
+#include "platform/port.h"
 #include "sim/sim_options.h"
 #include "testing/memory_console.h"
 
@@ -24,9 +28,16 @@ struct SessionResult {
 inline constexpr FileDate TestFileDate{1998, 1, 7, 16, 45};
 inline constexpr const char* TestFileDateText = "07/01/98 @ 16:45";
 
-// A whole run of the programmer on the simulated circuit with a chip that
-// starts as `chip` (blank when absent), on an object file held in memory.
-// Without objectFile the run gets no argument.
+// A whole run of a program, given the circuit's port and clock and the console.
+using CircuitRun = std::function<int(Port& port, Clock& clock, Console& console)>;
+
+// A whole run on the simulated circuit with a chip that starts as `chip`
+// (blank when absent).
+SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
+                           SimSettings settings);
+
+// A whole run of the programmer on the simulated circuit, on an object file
+// held in memory. Without objectFile the run gets no argument.
 SessionResult RunSession(const std::optional<std::string>& objectFile,
                          const std::optional<ChipContents>& chip = std::nullopt,
                          SimSettings settings = {});

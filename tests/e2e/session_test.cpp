@@ -1,6 +1,7 @@
+#include "e2e/session.h"
+
 #include <gtest/gtest.h>
 
-#include "e2e/session.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/memory_object_file.h"
@@ -49,8 +50,9 @@ TEST(Session, BlankChipIsProgrammedVerifiedAndReported) {
                             "Oscillator type:    XT\n"
                             "\n");
   // Each word's progress line, overwritten by the next, with its programming cycle.
-  for (const char* line : {"Program memory Addr: 0000 := 2805*", "Program memory Addr: 0004 := 1683*",
-                           "Program memory Addr: 0005 := 1303*", "Config Word Addr: 2007 := 3FF1*"}) {
+  for (const char* line :
+       {"Program memory Addr: 0000 := 2805*", "Program memory Addr: 0004 := 1683*",
+        "Program memory Addr: 0005 := 1303*", "Config Word Addr: 2007 := 3FF1*"}) {
     EXPECT_NE(run.raw.find(std::string("\r\x1b[K") + line), std::string::npos) << line;
   }
   EXPECT_EQ(run.chip, SmallFileChip());
@@ -135,7 +137,9 @@ TEST(Session, AbortRuleCountsFailuresPerLine) {
   };
   const Case cases[] = {
       // Four failures in the first line: under the limit.
-      {{0x10, 0x11, 0x12, 0x13}, true, "Programming done:   4 errors\n",
+      {{0x10, 0x11, 0x12, 0x13},
+       true,
+       "Programming done:   4 errors\n",
        "Verify done:        4 errors\n"},
       // The fifth failure opens the second line: the whole line is still
       // programmed; the third is not, and the verify pass counts its words.
@@ -143,13 +147,19 @@ TEST(Session, AbortRuleCountsFailuresPerLine) {
        true,
        "Programming done:   12 errors - ABORTED\n",
        "Verify done:        20 errors\n"},
-      {{0x10, 0x11, 0x12, 0x13, 0x18}, true, "Programming done:   5 errors - ABORTED\n",
+      {{0x10, 0x11, 0x12, 0x13, 0x18},
+       true,
+       "Programming done:   5 errors - ABORTED\n",
        "Verify done:        13 errors\n"},
       // The fifth failure in the last data line: the end record alone is left.
-      {{0x10, 0x11, 0x12, 0x13, 0x20}, true, "Programming done:   5 errors - ABORTED\n",
+      {{0x10, 0x11, 0x12, 0x13, 0x20},
+       true,
+       "Programming done:   5 errors - ABORTED\n",
        "Verify done:        5 errors\n"},
       // ... and with nothing left.
-      {{0x10, 0x11, 0x12, 0x13, 0x20}, false, "Programming done:   5 errors\n",
+      {{0x10, 0x11, 0x12, 0x13, 0x20},
+       false,
+       "Programming done:   5 errors\n",
        "Verify done:        5 errors\n"},
   };
   for (const Case& c : cases) {
@@ -168,8 +178,8 @@ TEST(Session, WithoutArgumentTheChipGetsAResetCycle) {
 TEST(Session, MissingOscillatorEndsTheRunBeforeTheFile) {
   for (OscillatorMode::Kind kind :
        {OscillatorMode::Kind::High, OscillatorMode::Kind::Low, OscillatorMode::Kind::Stop}) {
-    for (const std::optional<std::string>& file : {std::optional<std::string>(SmallFile),
-                                                    std::optional<std::string>()}) {
+    for (const std::optional<std::string>& file :
+         {std::optional<std::string>(SmallFile), std::optional<std::string>()}) {
       SimSettings settings;
       settings.oscillator.kind = kind;
       const SessionResult run = RunSession(file, std::nullopt, settings);

@@ -1,0 +1,10 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/object_file_entry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  isp84::fuzz::FuzzObjectFile({reinterpret_cast<const char*>(data), size});
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hexfile/object_file_reader.h"
+
+namespace isp84::fuzz {
+
+struct DataWord {
+  int64_t wordAddress;  // wide: the walk must not hide an address the passes cannot hold
+  int32_t value;
+};
+
+struct ObjectFileWalk {
+  std::vector<DataWord> words;
+  bool badRecord = false;
+};
+
+// Reads every line from the reader's position to the end through the record
+// rules, as the programming and verify passes do, and checks what each line
+// and record gives them (FuzzFinding when it breaks a promise).
+ObjectFileWalk WalkObjectFile(ObjectFileReader& reader);
+
+}  // namespace isp84::fuzz

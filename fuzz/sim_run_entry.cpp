@@ -1,0 +1,57 @@
+#include "fuzz/sim_run_entry.h"
+
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_finding.h"
+#include "fuzz/object_file_walk.h"
+#include "hexfile/chip_image.h"
+#include "run/run.h"
+#include "sim/sim_session.h"
+#include "testing/memory_object_file.h"
+
+namespace isp84::fuzz {
+namespace {
+
+// Builds no text: the console is not what is fuzzed.
+class DiscardingConsole final : public Console {
+ public:
+  void Write(std::string_view) override {}
+  void ClearToEndOfLine() override {}
+};
+
+// The word addresses the file gives data for.
+std::set<int64_t> NamedAddresses(std::string_view bytes) {
+  testing::MemoryObjectFile file{std::string(bytes)};
+  file.Open({"FUZZ.HEX"});
+  ObjectFileReader reader(file);
+  std::set<int64_t> addresses;
+  for (const DataWord& word : WalkObjectFile(reader).words) addresses.insert(word.wordAddress);
+  return addresses;
+}
+
+constexpr int32_t LastCellAddress = 0x213F;
+
+}  // namespace
+
+void FuzzSimulatedRun(std::string_view bytes) {
+  std::string error;
+  const auto session = SimSession::Create({}, error);
+  Require(session != nullptr, "a blank simulated chip can be made: " + error);
+  DiscardingConsole console;
+  testing::MemoryObjectFile file{std::string(bytes)};
+  const int exitCode = RunProgrammer({session->port(), session->clock(), console, file}, {"FUZZ"});
+  Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
+
+  const ChipContents chip = session->contents();
+  const ChipContents blank;
+  const std::set<int64_t> named = NamedAddresses(bytes);
+  for (int32_t address = 0; address <= LastCellAddress; ++address) {
+    const auto cell = ChipCellAt(address);
+    if (!cell || named.contains(address)) continue;
+    Require(CellValue(chip, *cell) == CellValue(blank, *cell),
+            "a cell the file does not name stays blank: " + std::to_string(address));
+  }
+}
+
+}  // namespace isp84::fuzz

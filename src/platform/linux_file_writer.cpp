@@ -1,0 +1,49 @@
+#include "platform/linux_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/write_all.h"
+
+namespace isp84 {
+
+namespace {
+
+// 0, or the error's number.
+int Rename(const std::string& from, const std::string& to, Overwrite overwrite) {
+  if (overwrite == Overwrite::Allow) return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  // A file system without the no-replace rename (NFS among them) refuses
+  // the same way through a hard link.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool LinuxFileWriter::Exists(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+std::error_code LinuxFileWriter::Write(const std::string& path, std::string_view text,
+                                       Overwrite overwrite) {
+  const std::string temporary = path + ".tmp" + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return {errno, std::generic_category()};
+  int error = WriteAll(fd, text);
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) error = Rename(temporary, path, overwrite);
+  if (error == 0) return {};
+  unlink(temporary.c_str());
+  return {error, std::generic_category()};
+}
+
+}  // namespace isp84

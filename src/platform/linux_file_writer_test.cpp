@@ -1,0 +1,86 @@
+#include "platform/linux_file_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace isp84 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinuxFileWriterTest : public ::testing::Test {
+ protected:
+  LinuxFileWriterTest() {
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  ~LinuxFileWriterTest() override { fs::remove_all(directory_); }
+
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+  std::string Read(const std::string& name) const {
+    std::stringstream text;
+    text << std::ifstream(directory_ / name).rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  LinuxFileWriter writer_;
+
+ private:
+  fs::path directory_ = fs::temp_directory_path() / ("isp84-writer-" + std::to_string(getpid()));
+};
+
+TEST_F(LinuxFileWriterTest, WritesANewFileAndReplacesAnOldOneOnlyWhenAllowed) {
+  struct Case {
+    std::optional<std::string> before;
+    Overwrite overwrite;
+    std::error_code result;
+    std::string after;
+  };
+  const std::error_code ok;
+  const std::error_code exists = std::make_error_code(std::errc::file_exists);
+  for (const Case& c :
+       {Case{std::nullopt, Overwrite::Refuse, ok, "new"},
+        Case{std::nullopt, Overwrite::Allow, ok, "new"},
+        Case{"old", Overwrite::Refuse, exists, "old"}, Case{"old", Overwrite::Allow, ok, "new"}}) {
+    fs::remove(Path("out.hex"));
+    if (c.before) std::ofstream(Path("out.hex")) << *c.before;
+
+    EXPECT_EQ(writer_.Write(Path("out.hex"), "new", c.overwrite), c.result);
+
+    EXPECT_EQ(Read("out.hex"), c.after);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.hex"}) << "a temporary file is left";
+  }
+}
+
+TEST_F(LinuxFileWriterTest, ADanglingLinkIsANameThatExists) {
+  EXPECT_FALSE(writer_.Exists(Path("out.hex")));
+  fs::create_symlink(Path("nowhere"), Path("out.hex"));
+  EXPECT_TRUE(writer_.Exists(Path("out.hex")));
+  EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Refuse), std::errc::file_exists);
+}
+
+TEST_F(LinuxFileWriterTest, AFailedWriteLeavesNothingBehind) {
+  // The temporary file is made, but cannot take the directory's name.
+  fs::create_directory(Path("out.hex"));
+  EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Allow), std::errc::is_a_directory);
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.hex"});
+
+  EXPECT_EQ(writer_.Write(Path("missing/out.hex"), "new", Overwrite::Allow),
+            std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+}  // namespace isp84

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace isp84 {
+
+// Where the way to the parallel port stopped, with the error's number.
+struct PortFailure {
+  enum class Step {
+    OpenDevice,  // opening the ppdev device
+    Claim,       // PPEXCL or PPCLAIM: having the port to this process alone
+    DirectIo,    // ioperm, tried where the ppdev device is missing
+    NoDirectIo,  // this processor has no port instructions; no error number
+  };
+  Step step = Step::OpenDevice;
+  int error = 0;
+};
+
+// The one line that tells the user why the port cannot be had and, where
+// there is one, what would fix it.
+std::string PortFailureText(const PortFailure& failure);
+
+}  // namespace isp84

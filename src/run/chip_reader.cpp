@@ -1,0 +1,76 @@
+#include "run/chip_reader.h"
+
+#include <algorithm>
+
+#include "device/configuration_report.h"
+#include "hexfile/chip_image.h"
+#include "link/device_commands.h"
+#include "link/link.h"
+#include "run/read_chip.h"
+#include "run/run_outcome.h"
+#include "run/start_run.h"
+#include "run/text_checksum.h"
+#include "text/format.h"
+#include "timing/timing.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int16_t ProtectionOffBit = 0x10;
+
+void PrintRefusal(Console& console) {
+  console.WriteLine("Output file already exists, use --force to replace it, exiting.");
+}
+
+// Replaces the progress line.
+void PrintSummary(const ChipContents& chip, const std::string& image, Console& console) {
+  const auto blankWords = std::ranges::count(chip.program, ChipContents::BlankWord);
+  console.RestartLine();
+  console.WriteLine("Code Checksum:      " + HexWordText(TextChecksum(image)));
+  console.WriteLine("Blank words:        " + std::to_string(blankWords) + " of " +
+                    std::to_string(chip.program.size()));
+}
+
+int Read(const ReaderPlatform& platform, const std::string& path, Overwrite overwrite) {
+  Console& console = platform.console;
+  Timing timing(platform.clock);
+  Link link(platform.port, platform.clock, timing, console);
+  DeviceCommands device(link, timing, console);
+
+  StartRun(link, timing, console);
+  console.WriteLine("Output file:        " + path);
+  if (overwrite == Overwrite::Refuse && platform.files.Exists(path)) {
+    PrintRefusal(console);
+    return Failure;
+  }
+
+  if ((device.ReadConfigBits() & ProtectionOffBit) == 0) {
+    console.WriteLine("Code protected part: program memory and EE data read as zeros.");
+  }
+  const ChipContents chip = ReadChip(device, console);
+  const std::string image = ChipImageText(chip);
+  PrintSummary(chip, image, console);
+  // Leaves the chip running.
+  ReportConfiguration(device, console);
+
+  // Only now, with the chip done with: a read that fails leaves no file.
+  const std::error_code written = platform.files.Write(path, image, overwrite);
+  if (written == std::errc::file_exists) {
+    PrintRefusal(console);
+    return Failure;
+  }
+  if (written) {
+    console.WriteLine("Could not write the output file: " + written.message() + ", exiting.");
+    return Failure;
+  }
+  console.WriteLine("Output file written.");
+  return Success;
+}
+
+}  // namespace
+
+int RunChipReader(const ReaderPlatform& platform, const std::string& path, Overwrite overwrite) {
+  return ExitCodeOf([&] { return Read(platform, path, overwrite); });
+}
+
+}  // namespace isp84

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/file_writer.h"
+
+namespace isp84 {
+
+// The reader's command line: [--force] FILE.
+struct ReadCommandLine {
+  enum class Action { Read, Help, Version, Error };
+  Action action = Action::Read;
+  std::string file;
+  Overwrite overwrite = Overwrite::Refuse;  // --force allows it
+  std::string error;                        // Error: what was wrong
+};
+
+// Options may stand before or after FILE; "--" ends them, for a FILE whose
+// name starts with "-".
+ReadCommandLine ParseReadCommandLine(std::span<const std::string> arguments);
+std::string ReadUsage();
+
+}  // namespace isp84

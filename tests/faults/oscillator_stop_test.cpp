@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faults/simulated_run.h"
+#include "sim/sim_clock.h"
+#include "sim/testing_scratch_directory.h"
+#include "testing/memory_object_file.h"
+
+namespace isp84::testing {
+namespace {
+
+const std::string CannotDetect = "Hardware Error, cannot detect 200KHz oscillator\n";
+const std::string Stopped = "Hardware Error, 200KHz oscillator stopped\n";
+
+struct StopCase {
+  const char* name;
+  int64_t stopMilliseconds;
+  std::string screenEnd;  // what the screen shows last
+  // The chip's last event before it leaves programming mode: where the
+  // stop caught the run. Empty when the chip never heard from it.
+  std::string lastChipEvent;
+  int exitCode = 1;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A protected chip and a file that asks for protection take the run through
+// every phase. The stop times come from a traced run of the same
+// (isp84-sim --protect --trace FILE --vcd FILE examples/protect.hex): each
+// lies inside the phase its row names, which the last chip event confirms.
+const StopCase StopCases[] = {
+    {"AtTheStart", 0, "Delay loop cal:     1.0\n" + CannotDetect, ""},
+    // The calibration never looks at the oscillator; the check after it does.
+    {"DuringTheCalibration", 200, "Delay loop cal:     1.0\n" + CannotDetect, ""},
+    {"EarlyInTheOscillatorCheck", 440, "Delay loop cal:     1.0\n" + CannotDetect, ""},
+    // Enough samples were taken while it ran: the first transfer notices.
+    {"LateInTheOscillatorCheck", 520, "Code Checksum:      5E9C\n" + Stopped,
+     "enter programming mode"},
+    {"DuringProgrammingModeEntry", 700, "Code Checksum:      5E9C\n" + Stopped,
+     "enter programming mode"},
+    {"InTheMiddleOfARead", 1032, "Code Checksum:      5E9C\n" + Stopped,
+     "command 4 read program data -> 0x3FEF at 0x2007"},
+    {"DuringTheEraseOfAProtectedChip", 1540, "Code protected part, bulk erasing....." + Stopped,
+     "chip erased, protection lifted"},
+    {"InTheMiddleOfACommand", 2755, "Program memory Addr: 0002 := 0186" + Stopped,
+     "command 4 read program data -> 0x1683 at 0x0001"},
+    {"InTheMiddleOfADataFrame", 2848, "Program memory Addr: 0005 := 2804" + Stopped,
+     "command 4 read program data -> 0x3FFF at 0x0005"},
+    {"DuringTheConfigurationReport", 4200, "Verify done:        No errors\n" + Stopped,
+     "command 4 read program data -> 0x0000 at 0x2000"},
+    {"DuringTheProtection", 4702, "protecting now...\n" + Stopped,
+     "command 6 increment address -> 0x2005"},
+    // The protection's programming cycle needs no oscillator: nothing is lost.
+    {"AfterTheLastTransfer", 4750, "protecting now...\n",
+     "programming cycle written 0x2007 := 0x3FE9", 0},
+};
+
+// Giving up takes 50 ms after the first transfer that waits in vain; the
+// longest stretch without a transfer is a programming-mode entry (500 ms).
+constexpr int64_t MostNanosecondsAfterTheStop = 1'000 * NanosecondsPerMillisecond;
+
+// The chip's events in its trace, without their times.
+std::vector<std::string> ChipEvents(const std::string& trace) {
+  std::vector<std::string> events;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    events.push_back(line.substr(line.find(" ms  ") + 5));
+  }
+  return events;
+}
+
+class OscillatorStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(OscillatorStop, EndsTheRunWithItsReportSoonAfter) {
+  const StopCase& c = GetParam();
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.protect = true;
+  settings.oscillator = {OscillatorMode::Kind::Stop, c.stopMilliseconds};
+  settings.traceFile = directory.File("chip.trace");
+  MemoryObjectFile file(ExampleFile("protect.hex"));
+
+  const SimulatedRun run = RunOnSimulator(settings, file, "protect");
+
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_TRUE(run.screen.ends_with(c.screenEnd)) << run.screen;
+  EXPECT_LT(run.nanoseconds,
+            c.stopMilliseconds * NanosecondsPerMillisecond + MostNanosecondsAfterTheStop);
+  std::vector<std::string> events = ChipEvents(directory.Read("chip.trace"));
+  if (!events.empty() && events.back() == "leave programming mode") events.pop_back();
+  EXPECT_EQ(events.empty() ? "" : events.back(), c.lastChipEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OscillatorStop, ::testing::ValuesIn(StopCases),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+}  // namespace
+}  // namespace isp84::testing
