@@ -14,3 +14,6 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DISP84_WERROR=ON -DISP84_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# A short fuzzing run of the object file reader and of whole simulated runs.
+fuzz/run.sh 30

@@ -9,16 +9,10 @@
 
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/discarding_console.h"
 #include "testing/memory_object_file.h"
 
 namespace {
-
-// Drops everything: the console must not be what is measured.
-class NullConsole : public isp84::Console {
- public:
-  void Write(std::string_view) override {}
-  void ClearToEndOfLine() override {}
-};
 
 std::string Record(int byteAddress, const std::string& data) {
   char head[16];
@@ -60,7 +54,7 @@ void FullChip(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     std::string error;
     const auto session = isp84::SimSession::Create({}, error);
-    NullConsole console;
+    isp84::testing::DiscardingConsole console;
     isp84::testing::MemoryObjectFile objectFile(file);
     const int exitCode =
         isp84::RunProgrammer({session->port(), session->clock(), console, objectFile}, {"chip"});

@@ -8,17 +8,11 @@
 #include "hexfile/chip_image.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/discarding_console.h"
 #include "testing/memory_object_file.h"
 
 namespace isp84::fuzz {
 namespace {
-
-// Builds no text: the console is not what is fuzzed.
-class DiscardingConsole final : public Console {
- public:
-  void Write(std::string_view) override {}
-  void ClearToEndOfLine() override {}
-};
 
 // The word addresses the file gives data for.
 std::set<int64_t> NamedAddresses(std::string_view bytes) {
@@ -38,7 +32,7 @@ void FuzzSimulatedRun(std::string_view bytes) {
   std::string error;
   const auto session = SimSession::Create({}, error);
   Require(session != nullptr, "a blank simulated chip can be made: " + error);
-  DiscardingConsole console;
+  testing::DiscardingConsole console;
   testing::MemoryObjectFile file{std::string(bytes)};
   const int exitCode = RunProgrammer({session->port(), session->clock(), console, file}, {"FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");

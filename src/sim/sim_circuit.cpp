@@ -14,7 +14,6 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
   const int64_t now = clock_.PortAccess();
   const uint8_t changed = value ^ data_;
   data_ = value;
-  if (recorder_ != nullptr && changed != 0) recorder_->DataWritten(now, value);
   if (chip_ != nullptr && changed != 0) {
     const Mclr mclr = MclrLevel(value);
     const bool clockHigh = (value & ClockBit) != 0;

@@ -7,7 +7,6 @@
 #include "sim/oscillator.h"
 #include "sim/pic16c84.h"
 #include "sim/sim_clock.h"
-#include "sim/vcd_recorder.h"
 #include "sim/wall_clock.h"
 
 namespace isp84 {
@@ -26,18 +25,14 @@ class BasicSimCircuit final : public Port {
   static constexpr uint8_t OscillatorStatusBit = 0x20;
   static constexpr uint8_t DataStatusBit = 0x40;
 
-  // chip null: an empty socket; recorder null: no dump of the lines.
-  BasicSimCircuit(Time& clock, const Oscillator& oscillator, Pic16c84* chip,
-                  VcdRecorder* recorder = nullptr)
-      : clock_(clock), oscillator_(oscillator), chip_(chip), recorder_(recorder) {}
+  // chip null: an empty socket.
+  BasicSimCircuit(Time& clock, const Oscillator& oscillator, Pic16c84* chip)
+      : clock_(clock), oscillator_(oscillator), chip_(chip) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
-    const int64_t now = clock_.PortAccess();
-    const auto status = static_cast<uint8_t>((oscillator_.High(now) ? OscillatorStatusBit : 0) |
-                                             (dataLine_ ? DataStatusBit : 0));
-    if (recorder_ != nullptr) recorder_->StatusRead(now, status);
-    return status;
+    return static_cast<uint8_t>((oscillator_.High(clock_.PortAccess()) ? OscillatorStatusBit : 0) |
+                                (dataLine_ ? DataStatusBit : 0));
   }
 
  private:
@@ -48,7 +43,6 @@ class BasicSimCircuit final : public Port {
   Time& clock_;
   const Oscillator& oscillator_;
   Pic16c84* chip_;
-  VcdRecorder* recorder_;
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;

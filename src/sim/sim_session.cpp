@@ -4,6 +4,7 @@
 #include "sim/chip_trace.h"
 #include "sim/oscillator.h"
 #include "sim/pic16c84.h"
+#include "sim/recorded_port.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
 #include "sim/stuck_cells.h"
@@ -26,9 +27,13 @@ class SimulatedCircuit final : public SimSession {
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(settings.stuck), trace_.get()),
-        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, vcd_.get()) {}
+        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_),
+        recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
+                           : nullptr) {}
 
-  Port& port() override { return circuit_; }
+  // Through the recorder only while there is a dump: without one, port
+  // accesses cost no more than the circuit's own.
+  Port& port() override { return recordedPort_ ? *recordedPort_ : static_cast<Port&>(circuit_); }
   Clock& clock() override { return clock_; }
   int64_t nanoseconds() const override { return clock_.nanoseconds(); }
 
@@ -61,6 +66,7 @@ class SimulatedCircuit final : public SimSession {
   Oscillator oscillator_;
   Pic16c84 chip_;
   BasicSimCircuit<Time> circuit_;
+  std::unique_ptr<Port> recordedPort_;
 };
 
 }  // namespace

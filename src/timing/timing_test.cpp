@@ -1,10 +1,11 @@
+#include "timing/timing.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "testing/memory_console.h"
 #include "timing/delay_calibration.h"
-#include "timing/timing.h"
 
 namespace isp84 {
 namespace {
@@ -71,10 +72,10 @@ TEST(Timing, CalibrationLineAndFactor) {
     int32_t factor;
   };
   // A delay that runs slow measures 0.9: the waits must still happen.
-  for (const Case& c : {Case{1.0, "Delay loop cal:     1.0\r\n", 1},
-                        Case{10.0, "Delay loop cal:     9.9\r\n", 9},
-                        Case{11.0, "Delay loop cal:    11.1\r\n", 11},
-                        Case{0.9, "Delay loop cal:     0.9\r\n", 1}}) {
+  for (const Case& c :
+       {Case{1.0, "Delay loop cal:     1.0\r\n", 1}, Case{10.0, "Delay loop cal:     9.9\r\n", 9},
+        Case{11.0, "Delay loop cal:    11.1\r\n", 11},
+        Case{0.9, "Delay loop cal:     0.9\r\n", 1}}) {
     ScriptedClock clock(c.speed);
     testing::MemoryConsole console;
     Timing timing(clock);

@@ -14,13 +14,16 @@ TEST(ReportConfiguration, DecodesTheIdNibblesAndConfigurationBits) {
     const char* report;
   };
   const Case cases[] = {
-      {0x19, {0x0001, 0x0002, 0x000A, 0x3FFF},
+      {0x19,
+       {0x0001, 0x0002, 0x000A, 0x3FFF},
        "Config word:        19\r\nHex ID nibbles:     12AF\r\nCode Protection:    OFF\r\n"
        "Power-up timer:     ON\r\nWatchdog timer:     OFF\r\nOscillator type:    XT\r\n\r\n"},
-      {0x00, {0x0031, 0x0000, 0x0000, 0x0000},
+      {0x00,
+       {0x0031, 0x0000, 0x0000, 0x0000},
        "Config word:        00\r\nHex ID nibbles:     1000\r\nCode protection:    ON\r\n"
        "Power-up timer:     OFF\r\nWatchdog timer:     OFF\r\nOscillator type:    LP\r\n\r\n"},
-      {0x16, {0, 0, 0, 0},
+      {0x16,
+       {0, 0, 0, 0},
        "Config word:        16\r\nHex ID nibbles:     0000\r\nCode Protection:    OFF\r\n"
        "Power-up timer:     OFF\r\nWatchdog timer:     ON\r\nOscillator type:    HS\r\n\r\n"},
   };

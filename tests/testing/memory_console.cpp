@@ -4,6 +4,8 @@
 
 namespace isp84::testing {
 
-std::string MemoryConsole::screen() const { return ScreenText(raw_); }
+std::string MemoryConsole::screen() const {
+  return ScreenText(raw_);
+}
 
 }  // namespace isp84::testing

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/console.h"
+
+namespace isp84::testing {
+
+// Keeps nothing: for runs whose console is not what is looked at.
+class DiscardingConsole final : public Console {
+ public:
+  void Write(std::string_view) override {}
+  void ClearToEndOfLine() override {}
+};
+
+}  // namespace isp84::testing
