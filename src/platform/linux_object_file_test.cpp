@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <tuple>
 
 #include "platform/run_end.h"
+#include "testing/file_dates.h"
 
 namespace isp84 {
 namespace {
@@ -138,17 +138,7 @@ TEST_F(LinuxObjectFileTest, ReopenAfterRemovalEndsTheRunWithTheError) {
 
 TEST_F(LinuxObjectFileTest, LastWriteDateIsTheLocalTime) {
   MakeFile("PROG.HEX");
-  std::tm written{};
-  written.tm_year = 1998 - 1900;
-  written.tm_mon = 0;
-  written.tm_mday = 7;
-  written.tm_hour = 16;
-  written.tm_min = 45;
-  written.tm_sec = 59;
-  written.tm_isdst = -1;
-  const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                             {.tv_sec = std::mktime(&written), .tv_nsec = 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "PROG.HEX", times, 0), 0);
+  ASSERT_TRUE(testing::SetLastWriteDate("PROG.HEX", {1998, 1, 7, 16, 45}));
   LinuxObjectFile file;
   ASSERT_TRUE(file.Open({"PROG.HEX"}));
 

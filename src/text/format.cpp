@@ -6,7 +6,8 @@ namespace {
 
 // Wider than TwoDigitText's argument so a date field is never narrowed first.
 std::string LastTwoDigits(int value) {
-  const std::string text = "0" + std::to_string(value);
+  std::string text = std::to_string(value);
+  text.insert(text.begin(), '0');
   return text.substr(text.size() - 2);
 }
 

@@ -4,19 +4,18 @@
 // cannot be had.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "hexfile/chip_image.h"
 #include "sim/testing_scratch_directory.h"
+#include "testing/file_dates.h"
 #include "testing/screen_text.h"
 
 extern char** environ;
@@ -129,19 +128,6 @@ constexpr const char* SmallFile =
     ":02400E00F13F80\r\n"
     ":00000001FF\r\n";
 
-void SetWriteDate(const std::string& path) {
-  std::tm written{};
-  written.tm_year = 1998 - 1900;
-  written.tm_mon = 0;
-  written.tm_mday = 7;
-  written.tm_hour = 16;
-  written.tm_min = 45;
-  written.tm_isdst = -1;
-  const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                             {.tv_sec = std::mktime(&written), .tv_nsec = 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 // Real sleeps measure close to nominal, not exactly: a calibration value of
 // the right form is replaced by "(measured)".
 std::string WithMeasuredCalibration(std::string screen) {
@@ -166,7 +152,7 @@ ChipContents ReadChip(const ScratchDirectory& directory) {
 TEST(Isp84WithPreloadedPort, ProgramsVerifiesAndReportsAChipAtTheHardwarePace) {
   const ScratchDirectory directory;
   directory.Write("small.hex", SmallFile);
-  SetWriteDate(directory.File("small.hex"));
+  ASSERT_TRUE(testing::SetLastWriteDate(directory.File("small.hex"), {1998, 1, 7, 16, 45}));
   ChipContents before;
   before.program[4] = 0x0000;  // to be programmed over
   before.eeprom[3] = 0x42;     // not in the file: it stays
