@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once as Release with warnings as errors, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: a layout check, a Release build with warnings
+# as errors, a short fuzzing run, and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -11,9 +12,9 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DISP84_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
+# Half a minute each for the object file reader and for whole simulated runs.
+fuzz/run.sh 30
+
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DISP84_WERROR=ON -DISP84_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
-
-# A short fuzzing run of the object file reader and of whole simulated runs.
-fuzz/run.sh 30
