@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "device/memory_map.h"
 #include "e2e/read_session.h"
 #include "e2e/session.h"
@@ -10,16 +7,9 @@
 namespace isp84::testing {
 namespace {
 
-std::string Example(const std::string& name) {
-  std::stringstream text;
-  text << std::ifstream(std::string(ISP84_EXAMPLES_DIR) + "/" + name).rdbuf();
-  EXPECT_FALSE(text.str().empty()) << name;
-  return text.str();
-}
-
 TEST(Examples, BothHexFormatsProgramTheSameChip) {
-  const SessionResult inhx8m = RunSession(Example("blink.hex"));
-  const SessionResult inhx32 = RunSession(Example("blink32.hex"));
+  const SessionResult inhx8m = RunSession(ExampleFile("blink.hex"));
+  const SessionResult inhx32 = RunSession(ExampleFile("blink32.hex"));
   for (const SessionResult* run : {&inhx8m, &inhx32}) {
     EXPECT_EQ(run->exitCode, 0);
     EXPECT_NE(run->screen.find("Code Checksum:      7B77\n"
@@ -40,15 +30,15 @@ TEST(Examples, BothHexFormatsProgramTheSameChip) {
 }
 
 TEST(Examples, SecondRunProgramsNothing) {
-  const SessionResult first = RunSession(Example("blink.hex"));
-  const SessionResult second = RunSession(Example("blink.hex"), first.chip);
+  const SessionResult first = RunSession(ExampleFile("blink.hex"));
+  const SessionResult second = RunSession(ExampleFile("blink.hex"), first.chip);
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_EQ(second.raw.find('*'), std::string::npos);
   EXPECT_EQ(second.chip, first.chip);
 }
 
 TEST(Examples, ProtectExampleEndsWithAProtectedChip) {
-  const SessionResult run = RunSession(Example("protect.hex"));
+  const SessionResult run = RunSession(ExampleFile("protect.hex"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.screen.find("Code Checksum:      5E9C\n"), std::string::npos) << run.screen;
   EXPECT_NE(run.screen.find("Code Protection requested by HEX file, protecting now...\n"),
@@ -56,7 +46,7 @@ TEST(Examples, ProtectExampleEndsWithAProtectedChip) {
   EXPECT_EQ(run.chip.config & 0x10, 0);
 
   // The next run finds it protected, erases it and programs it again.
-  const SessionResult again = RunSession(Example("protect.hex"), run.chip);
+  const SessionResult again = RunSession(ExampleFile("protect.hex"), run.chip);
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_NE(again.screen.find("Code protected part, bulk erasing......\n"), std::string::npos);
   EXPECT_EQ(again.chip, run.chip);
@@ -74,7 +64,7 @@ ChipContents AsRead(ChipContents chip) {
 
 TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
   for (const char* name : {"blink.hex", "blink32.hex", "protect.hex"}) {
-    const std::string file = Example(name);
+    const std::string file = ExampleFile(name);
     std::string error;
     const std::optional<ChipContents> fromFile = ParseChipImage(file, error);
     ASSERT_TRUE(fromFile) << name << ": " << error;

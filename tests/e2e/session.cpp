@@ -64,18 +64,30 @@ SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipConten
   return result;
 }
 
+SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
+                         const std::optional<ChipContents>& chip, SimSettings settings) {
+  return RunOnCircuit(
+      [&](Port& port, Clock& clock, Console& console) {
+        return RunProgrammer({port, clock, console, file}, arguments);
+      },
+      chip, std::move(settings));
+}
+
 SessionResult RunSession(const std::optional<std::string>& objectFile,
                          const std::optional<ChipContents>& chip, SimSettings settings) {
   MemoryObjectFile file(objectFile.value_or(""), TestFileDate);
   std::vector<std::string> arguments;
   if (objectFile) arguments.push_back("test");
-  SessionResult result = RunOnCircuit(
-      [&](Port& port, Clock& clock, Console& console) {
-        return RunProgrammer({port, clock, console, file}, arguments);
-      },
-      chip, std::move(settings));
+  SessionResult result = RunSession(file, arguments, chip, std::move(settings));
   result.fileLeftOpen = file.isOpen();
   return result;
+}
+
+std::string ExampleFile(const std::string& name) {
+  std::stringstream text;
+  text << std::ifstream(std::string(ISP84_EXAMPLES_DIR) + "/" + name, std::ios::binary).rdbuf();
+  EXPECT_FALSE(text.str().empty()) << name;
+  return text.str();
 }
 
 std::string StartScreen() {

@@ -36,11 +36,20 @@ using CircuitRun = std::function<int(Port& port, Clock& clock, Console& console)
 SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
                            SimSettings settings);
 
-// A whole run of the programmer on the simulated circuit, on an object file
-// held in memory. Without objectFile the run gets no argument.
+// A whole run of the programmer on the simulated circuit, on the object file
+// given, with its own command line.
+SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
+                         const std::optional<ChipContents>& chip = std::nullopt,
+                         SimSettings settings = {});
+
+// The same on an object file held in memory. Without objectFile the run gets
+// no argument.
 SessionResult RunSession(const std::optional<std::string>& objectFile,
                          const std::optional<ChipContents>& chip = std::nullopt,
                          SimSettings settings = {});
+
+// The text of a file in examples/.
+std::string ExampleFile(const std::string& name);
 
 // What every run prints before it looks at its command line.
 std::string StartScreen();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "faults/simulated_run.h"
+#include "e2e/session.h"
 #include "testing/memory_object_file.h"
 
 namespace isp84::testing {
@@ -60,7 +60,7 @@ TEST_P(ChipFault, NamesTheFailingWordAndFailsTheRun) {
   const ChipFaultCase& c = GetParam();
   MemoryObjectFile file(ExampleFile("blink.hex"));
 
-  const SimulatedRun run = RunOnSimulator(c.settings, file, "blink");
+  const SessionResult run = RunSession(file, {"blink"}, std::nullopt, c.settings);
 
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.screen.find(c.failedWord), std::string::npos) << run.screen;

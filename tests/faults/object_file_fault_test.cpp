@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "faults/simulated_run.h"
+#include "e2e/session.h"
 #include "platform/linux_object_file.h"
 #include "sim/testing_scratch_directory.h"
 
@@ -88,7 +88,7 @@ TEST_P(ObjectFileFault, BetweenPassesIsReportedOrReadAsItNowIs) {
   ChangingObjectFile file(path, c.reopen, c.change);
 
   ::testing::internal::CaptureStderr();
-  const SimulatedRun run = RunOnSimulator({}, file, path);
+  const SessionResult run = RunSession(file, {path});
   const std::string report = ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(run.exitCode, c.exitCode);

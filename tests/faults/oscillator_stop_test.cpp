@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "faults/simulated_run.h"
+#include "e2e/session.h"
 #include "sim/sim_clock.h"
 #include "sim/testing_scratch_directory.h"
 #include "testing/memory_object_file.h"
@@ -85,11 +85,11 @@ TEST_P(OscillatorStop, EndsTheRunWithItsReportSoonAfter) {
   settings.traceFile = directory.File("chip.trace");
   MemoryObjectFile file(ExampleFile("protect.hex"));
 
-  const SimulatedRun run = RunOnSimulator(settings, file, "protect");
+  const SessionResult run = RunSession(file, {"protect"}, std::nullopt, settings);
 
   EXPECT_EQ(run.exitCode, c.exitCode);
   EXPECT_TRUE(run.screen.ends_with(c.screenEnd)) << run.screen;
-  EXPECT_LT(run.nanoseconds,
+  EXPECT_LT(run.simulatedNanoseconds,
             c.stopMilliseconds * NanosecondsPerMillisecond + MostNanosecondsAfterTheStop);
   std::vector<std::string> events = ChipEvents(directory.Read("chip.trace"));
   if (!events.empty() && events.back() == "leave programming mode") events.pop_back();
