@@ -41,7 +41,7 @@ void FuzzSimulatedRun(std::string_view bytes) {
   const ChipContents blank;
   const std::set<int64_t> named = NamedAddresses(bytes);
   for (int32_t address = 0; address <= LastCellAddress; ++address) {
-    const auto cell = ChipCellAt(address);
+    const auto cell = ChipCellAt(Pic16c84, address);
     if (!cell || named.contains(address)) continue;
     Require(CellValue(chip, *cell) == CellValue(blank, *cell),
             "a cell the file does not name stays blank: " + std::to_string(address));

@@ -5,32 +5,30 @@
 namespace isp84 {
 namespace {
 
-constexpr int32_t ConfigurationSpace = 0x2000;
-constexpr int32_t UnprotectedBit = 0x10;
-
 bool UsesConfigurationLoad(Region region) {
   return region == Region::IdLocation || region == Region::ConfigWord;
 }
 
-// The configuration word is compared on the five bits the chip has: files
-// carry it with the unimplemented bits set, which no read can show.
-bool Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) {
-  if (wordAddress == ConfigWordAddress) target &= 0x1F;
-  return maskedRead == target;
-}
-
 }  // namespace
+
+// A file word wider than its cell (FFFF in program memory, 1234 in EE data,
+// a configuration word with its unimplemented bits set) counts as held when
+// the bits the cell shows are equal.
+bool WordProgrammer::Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) const {
+  return maskedRead == (target & part_.ReadMask(wordAddress));
+}
 
 int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
   if (wordAddress != ConfigWordAddress) return dataValue;
-  configFromFile_ = dataValue & 0x1F;
-  return dataValue | UnprotectedBit;
+  configFromFile_ = dataValue & part_.config.implemented;
+  return dataValue | part_.config.protection;
 }
 
 void WordProgrammer::ReenterWhenPassed(int32_t wordAddress) {
-  if (device_.AddressCounter() < 0) device_.EnterProgramMode();
   // The chip's address counter only moves forward.
-  if (device_.AddressCounter() > wordAddress) device_.EnterProgramMode();
+  if (!device_.AddressCounterKnown() || device_.AddressCounter() > wordAddress) {
+    device_.EnterProgramMode();
+  }
 }
 
 void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target) {
@@ -45,13 +43,13 @@ void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target
 int32_t WordProgrammer::Read(int32_t wordAddress, Region region) {
   const int32_t value =
       region == Region::EepromData ? device_.ReadEepromData() : device_.ReadProgramData();
-  return MaskedRead(wordAddress, value);
+  return value & part_.ReadMask(wordAddress);
 }
 
 bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   const int32_t target = TargetValue(wordAddress, dataValue);
   ReenterWhenPassed(wordAddress);
-  const Region region = RegionOf(wordAddress);
+  const Region region = part_.RegionOf(wordAddress);
 
   console_.RestartLine();
   console_.Write(RegionText(region));
@@ -86,7 +84,7 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
 bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue) {
   const int32_t target = TargetValue(wordAddress, dataValue);
   ReenterWhenPassed(wordAddress);
-  const Region region = RegionOf(wordAddress);
+  const Region region = part_.RegionOf(wordAddress);
   if (region == Region::Illegal) return true;
   Position(wordAddress, region, target);
   return Holds(wordAddress, Read(wordAddress, region), target);

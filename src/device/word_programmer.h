@@ -2,17 +2,21 @@
 
 #include <cstdint>
 
-#include "device/memory_map.h"
+#include "device/region_text.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
 
 namespace isp84 {
 
 // Programs and verifies single words of the object file, wherever they lie
-// in the chip's memory map, and keeps the file's configuration bits.
+// in the part's memory map, and keeps the file's configuration bits.
 class WordProgrammer {
  public:
-  WordProgrammer(DeviceCommands& device, Console& console) : device_(device), console_(console) {}
+  WordProgrammer(DeviceCommands& device, Console& console)
+      : device_(device),
+        console_(console),
+        part_(device.part()),
+        configFromFile_(part_.config.implemented) {}
 
   // Prints the word's progress line; programs the word only when the chip
   // holds something else. False when it does not read back as wanted.
@@ -20,7 +24,7 @@ class WordProgrammer {
   // Compares silently. False when the chip holds something else.
   bool VerifyWord(int32_t wordAddress, int32_t dataValue);
 
-  // The low five bits of the file's configuration word: 0x1F (no code
+  // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.
   int32_t ConfigFromFile() const { return configFromFile_; }
 
@@ -30,10 +34,13 @@ class WordProgrammer {
   void ReenterWhenPassed(int32_t wordAddress);
   void Position(int32_t wordAddress, Region region, int32_t target);
   int32_t Read(int32_t wordAddress, Region region);
+  // The cell holds what the file asks of it: the bits a read shows are equal.
+  bool Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) const;
 
   DeviceCommands& device_;
   Console& console_;
-  int32_t configFromFile_ = 0x1F;
+  const Part& part_;
+  int32_t configFromFile_;
 };
 
 }  // namespace isp84

@@ -5,27 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <span>
-#include <tuple>
 
 namespace isp84 {
 
 namespace {
 
-struct Region {
-  ChipCell::Memory memory;
-  int32_t firstWord;
-  std::size_t cells;
-};
-
-// In the order of ChipCell::Memory.
-constexpr std::array<Region, 4> Regions{{
-    {ChipCell::Memory::Program, 0x0000, std::tuple_size_v<decltype(ChipContents::program)>},
-    {ChipCell::Memory::Id, 0x2000, std::tuple_size_v<decltype(ChipContents::ids)>},
-    {ChipCell::Memory::Config, 0x2007, 1},
-    {ChipCell::Memory::Eeprom, 0x2100, std::tuple_size_v<decltype(ChipContents::eeprom)>},
-}};
-
-constexpr uint16_t ConfigUnimplementedBits = 0x3FE0;
 constexpr std::size_t MaxImageRecordBytes = 16;
 
 enum RecordType : uint8_t {
@@ -57,6 +41,28 @@ void AppendRecord(std::string& text, uint16_t address, RecordType type,
   }
   AppendHexByte(text, static_cast<uint8_t>(-sum & 0xFF));
   text += "\r\n";
+}
+
+std::size_t CellCount(const Part& part, Region region) {
+  return static_cast<std::size_t>(part.Memory(region).cells);
+}
+
+// The cells of a region, writable or not as the chip is.
+template <typename Chip>
+auto CellsOf(Chip& chip, Region region) -> decltype(std::span(chip.program)) {
+  switch (region) {
+    case Region::ProgramMemory:
+      return chip.program;
+    case Region::IdLocation:
+      return chip.ids;
+    case Region::ConfigWord:
+      return {&chip.config, 1};
+    case Region::EepromData:
+      return chip.eeprom;
+    case Region::Illegal:
+      break;
+  }
+  return {};
 }
 
 struct ParsedRecord {
@@ -126,7 +132,7 @@ std::string StoreWords(ChipContents& chip, int64_t byteAddress, const ParsedReco
   for (std::size_t i = 0; i < record.size; i += 2) {
     const int64_t wordAddress = byteAddress / 2 + static_cast<int64_t>(i / 2);
     const auto cell = wordAddress <= std::numeric_limits<int32_t>::max()
-                          ? ChipCellAt(static_cast<int32_t>(wordAddress))
+                          ? ChipCellAt(*chip.part, static_cast<int32_t>(wordAddress))
                           : std::nullopt;
     if (!cell) {
       return "word address " + HexText(wordAddress) + " is not a cell of the chip";
@@ -162,66 +168,56 @@ struct ImageReader {
 
 }  // namespace
 
-std::optional<ChipCell> ChipCellAt(int32_t wordAddress) {
-  for (const Region& region : Regions) {
-    if (wordAddress >= region.firstWord &&
-        wordAddress - region.firstWord < static_cast<int32_t>(region.cells)) {
-      return ChipCell{region.memory, static_cast<std::size_t>(wordAddress - region.firstWord)};
-    }
-  }
-  return std::nullopt;
+ChipContents::ChipContents(const Part& chipPart)
+    : part(&chipPart),
+      program(CellCount(chipPart, Region::ProgramMemory), BlankWord),
+      ids(CellCount(chipPart, Region::IdLocation), BlankWord),
+      config(chipPart.config.implemented),
+      eeprom(CellCount(chipPart, Region::EepromData), BlankEepromByte) {}
+
+std::span<uint16_t> ChipContents::Cells(Region region) {
+  return CellsOf(*this, region);
 }
 
-int32_t WordAddressOf(ChipCell cell) {
-  return Regions[static_cast<std::size_t>(cell.memory)].firstWord +
-         static_cast<int32_t>(cell.index);
+std::span<const uint16_t> ChipContents::Cells(Region region) const {
+  return CellsOf(*this, region);
+}
+
+std::optional<ChipCell> ChipCellAt(const Part& part, int32_t wordAddress) {
+  const Region region = part.RegionOf(wordAddress);
+  if (region == Region::Illegal) return std::nullopt;
+  return ChipCell{region, static_cast<std::size_t>(wordAddress - part.Memory(region).first)};
+}
+
+int32_t WordAddressOf(const Part& part, ChipCell cell) {
+  return part.Memory(cell.region).first + static_cast<int32_t>(cell.index);
 }
 
 uint16_t CellValue(const ChipContents& chip, ChipCell cell) {
-  switch (cell.memory) {
-    case ChipCell::Memory::Program:
-      return chip.program[cell.index];
-    case ChipCell::Memory::Id:
-      return chip.ids[cell.index];
-    case ChipCell::Memory::Config:
-      return ConfigUnimplementedBits | chip.config;
-    case ChipCell::Memory::Eeprom:
-      return chip.eeprom[cell.index];
-  }
-  return 0;
+  const uint16_t value = chip.Cells(cell.region)[cell.index];
+  if (cell.region != Region::ConfigWord) return value;
+  return static_cast<uint16_t>((WordBits & ~chip.part->config.implemented) | value);
 }
 
 void SetCell(ChipContents& chip, ChipCell cell, uint16_t value) {
-  switch (cell.memory) {
-    case ChipCell::Memory::Program:
-      chip.program[cell.index] = value & ChipContents::BlankWord;
-      break;
-    case ChipCell::Memory::Id:
-      chip.ids[cell.index] = value & ChipContents::BlankWord;
-      break;
-    case ChipCell::Memory::Config:
-      chip.config = static_cast<uint8_t>(value & ChipContents::BlankConfig);
-      break;
-    case ChipCell::Memory::Eeprom:
-      chip.eeprom[cell.index] = static_cast<uint8_t>(value & ChipContents::BlankEeprom);
-      break;
-  }
+  chip.Cells(cell.region)[cell.index] = value & chip.part->Memory(cell.region).heldBits;
 }
 
 std::string ChipImageText(const ChipContents& chip) {
   constexpr std::size_t WordsPerRecord = MaxImageRecordBytes / 2;
   std::string text;
-  for (const Region& region : Regions) {
-    for (std::size_t first = 0; first < region.cells; first += WordsPerRecord) {
-      const std::size_t words = std::min(WordsPerRecord, region.cells - first);
+  for (const MemoryRegion& region : chip.part->memories) {
+    const auto cells = static_cast<std::size_t>(region.cells);
+    for (std::size_t first = 0; first < cells; first += WordsPerRecord) {
+      const std::size_t words = std::min(WordsPerRecord, cells - first);
       std::array<uint8_t, MaxImageRecordBytes> bytes{};
       for (std::size_t i = 0; i < words; ++i) {
-        const uint16_t value = CellValue(chip, {region.memory, first + i});
+        const uint16_t value = CellValue(chip, {region.region, first + i});
         bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
         bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
       }
       const auto byteAddress =
-          static_cast<uint16_t>(2 * (region.firstWord + static_cast<int32_t>(first)));
+          static_cast<uint16_t>(2 * (region.first + static_cast<int32_t>(first)));
       AppendRecord(text, byteAddress, DataRecord, std::span(bytes).first(2 * words));
     }
   }
@@ -229,8 +225,9 @@ std::string ChipImageText(const ChipContents& chip) {
   return text;
 }
 
-std::optional<ChipContents> ParseChipImage(std::string_view text, std::string& error) {
-  ImageReader reader;
+std::optional<ChipContents> ParseChipImage(const Part& part, std::string_view text,
+                                           std::string& error) {
+  ImageReader reader{ChipContents(part)};
   for (int lineNumber = 1; !text.empty(); ++lineNumber) {
     const std::size_t lineEnd = text.find('\n');
     std::string_view line = text.substr(0, lineEnd);

@@ -1,45 +1,45 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "target/part.h"
 
 namespace isp84 {
 
-// Every cell of a PIC16C84, as the chip holds it.
+// Every cell of a chip, as the chip holds it: each keeps only the bits its
+// region holds.
 struct ChipContents {
-  static constexpr uint16_t BlankWord = 0x3FFF;
-  static constexpr uint8_t BlankConfig = 0x1F;
-  static constexpr uint8_t BlankEeprom = 0xFF;
+  // A blank chip of the part.
+  explicit ChipContents(const Part& chipPart);
+  ChipContents() : ChipContents(Pic16c84) {}
 
-  std::array<uint16_t, 1024> program;  // word addresses 0x0000-0x03FF, 14 bits
-  std::array<uint16_t, 4> ids;         // 0x2000-0x2003, 14 bits
-  uint8_t config = BlankConfig;        // 0x2007, its five implemented bits
-  std::array<uint8_t, 64> eeprom;      // 0x2100-0x213F
+  const Part* part;
+  std::vector<uint16_t> program;
+  std::vector<uint16_t> ids;
+  uint16_t config;
+  std::vector<uint16_t> eeprom;
 
-  ChipContents() {
-    program.fill(BlankWord);
-    ids.fill(BlankWord);
-    eeprom.fill(BlankEeprom);
-  }
+  // The cells of a region other than Illegal.
+  std::span<uint16_t> Cells(Region region);
+  std::span<const uint16_t> Cells(Region region) const;
   bool operator==(const ChipContents&) const = default;
 };
 
-// One cell of the chip, named in the image by its word address: program
-// memory 0x0000-0x03FF, ID locations 0x2000-0x2003, the configuration word
-// 0x2007 and EE data 0x2100-0x213F.
+// One cell of the chip, named in the image by its word address.
 struct ChipCell {
-  enum class Memory { Program, Id, Config, Eeprom };
-  Memory memory;
-  std::size_t index;  // within its memory
+  Region region;
+  std::size_t index;  // within its region
 };
 
-// Empty where the chip has no cell.
-std::optional<ChipCell> ChipCellAt(int32_t wordAddress);
-int32_t WordAddressOf(ChipCell cell);
+// Empty where the part has no cell.
+std::optional<ChipCell> ChipCellAt(const Part& part, int32_t wordAddress);
+int32_t WordAddressOf(const Part& part, ChipCell cell);
 // As the chip reads it: the configuration word with its unimplemented bits set.
 uint16_t CellValue(const ChipContents& chip, ChipCell cell);
 // Keeps only the bits the cell implements.
@@ -53,6 +53,7 @@ std::string ChipImageText(const ChipContents& chip);
 
 // Reads an image back. Cells the image leaves out stay blank; a malformed
 // record, a bad record checksum or an address outside the chip is an error.
-std::optional<ChipContents> ParseChipImage(std::string_view text, std::string& error);
+std::optional<ChipContents> ParseChipImage(const Part& part, std::string_view text,
+                                           std::string& error);
 
 }  // namespace isp84

@@ -41,39 +41,40 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(ChipCell, MapsWordAddressesToCellsAndBack) {
-  using Memory = ChipCell::Memory;
   struct Case {
     int32_t address;
-    std::optional<Memory> memory;
+    std::optional<Region> memory;
     std::size_t index;
   };
   const Case cases[] = {
-      {0x0000, Memory::Program, 0}, {0x03FF, Memory::Program, 1023}, {0x0400, std::nullopt, 0},
-      {-1, std::nullopt, 0},        {0x2000, Memory::Id, 0},         {0x2003, Memory::Id, 3},
-      {0x2004, std::nullopt, 0},    {0x2006, std::nullopt, 0},       {0x2007, Memory::Config, 0},
-      {0x2008, std::nullopt, 0},    {0x2100, Memory::Eeprom, 0},     {0x213F, Memory::Eeprom, 63},
+      {0x0000, Region::ProgramMemory, 0}, {0x03FF, Region::ProgramMemory, 1023},
+      {0x0400, std::nullopt, 0},          {-1, std::nullopt, 0},
+      {0x2000, Region::IdLocation, 0},    {0x2003, Region::IdLocation, 3},
+      {0x2004, std::nullopt, 0},          {0x2006, std::nullopt, 0},
+      {0x2007, Region::ConfigWord, 0},    {0x2008, std::nullopt, 0},
+      {0x2100, Region::EepromData, 0},    {0x213F, Region::EepromData, 63},
       {0x2140, std::nullopt, 0},
   };
   for (const Case& c : cases) {
-    const std::optional<ChipCell> cell = ChipCellAt(c.address);
+    const std::optional<ChipCell> cell = ChipCellAt(Pic16c84, c.address);
     ASSERT_EQ(cell.has_value(), c.memory.has_value()) << c.address;
     if (cell) {
-      EXPECT_EQ(cell->memory, *c.memory) << c.address;
+      EXPECT_EQ(cell->region, *c.memory) << c.address;
       EXPECT_EQ(cell->index, c.index) << c.address;
-      EXPECT_EQ(WordAddressOf(*cell), c.address);
+      EXPECT_EQ(WordAddressOf(Pic16c84, *cell), c.address);
     }
   }
 }
 
 TEST(ChipCell, ValuesKeepTheCellsWidthAndConfigurationReadsWithUnusedBitsSet) {
   ChipContents chip;
-  SetCell(chip, *ChipCellAt(0x0001), 0xFFFF);
-  SetCell(chip, *ChipCellAt(0x2007), 0x3FE5);
-  SetCell(chip, *ChipCellAt(0x2101), 0x01AB);
+  SetCell(chip, *ChipCellAt(Pic16c84, 0x0001), 0xFFFF);
+  SetCell(chip, *ChipCellAt(Pic16c84, 0x2007), 0x3FE5);
+  SetCell(chip, *ChipCellAt(Pic16c84, 0x2101), 0x01AB);
   EXPECT_EQ(chip.program[1], 0x3FFF);
   EXPECT_EQ(chip.config, 0x05);
   EXPECT_EQ(chip.eeprom[1], 0xAB);
-  EXPECT_EQ(CellValue(chip, *ChipCellAt(0x2007)), 0x3FE5);
+  EXPECT_EQ(CellValue(chip, *ChipCellAt(Pic16c84, 0x2007)), 0x3FE5);
 }
 
 TEST(ChipImage, BlankChipImageHoldsEveryCell) {
@@ -100,7 +101,7 @@ TEST(ChipImage, RoundTripsEveryCell) {
     chip.eeprom[i] = static_cast<uint8_t>(255 - i * 3);
   }
   std::string error;
-  const std::optional<ChipContents> parsed = ParseChipImage(ChipImageText(chip), error);
+  const std::optional<ChipContents> parsed = ParseChipImage(Pic16c84, ChipImageText(chip), error);
   ASSERT_TRUE(parsed) << error;
   EXPECT_EQ(*parsed, chip);
 }
@@ -119,7 +120,7 @@ TEST(ChipImage, PartialImageLeavesOtherCellsBlank) {
   expected.config = 0x03;
   expected.eeprom[1] = 0xAB;
   std::string error;
-  const std::optional<ChipContents> parsed = ParseChipImage(text, error);
+  const std::optional<ChipContents> parsed = ParseChipImage(Pic16c84, text, error);
   ASSERT_TRUE(parsed) << error;
   EXPECT_EQ(*parsed, expected);
 }
@@ -135,7 +136,7 @@ class ChipImageMalformed : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(ChipImageMalformed, IsRejectedWithItsLine) {
   std::string error;
-  EXPECT_FALSE(ParseChipImage(GetParam().text, error));
+  EXPECT_FALSE(ParseChipImage(Pic16c84, GetParam().text, error));
   EXPECT_EQ(error, GetParam().error);
 }
 

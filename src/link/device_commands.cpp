@@ -1,15 +1,11 @@
 #include "link/device_commands.h"
 
-#include "link/port_values.h"
+#include "target/circuit_lines.h"
 
 namespace isp84 {
 namespace {
 
-constexpr int32_t ConfigurationSpace = 0x2000;
-// From 0x2000 to the configuration word at 0x2007.
-constexpr int IncrementsToConfigWord = 7;
-// The one bit a chip without code protection reads set.
-constexpr int32_t UnprotectedBit = 0x10;
+constexpr int IncrementsToConfigWord = ConfigWordAddress - ConfigurationSpace;
 constexpr int16_t DisableProtectionFirst = 1;
 constexpr int16_t DisableProtectionSecond = 7;
 
@@ -21,6 +17,10 @@ void DeviceCommands::EnterProgramMode() {
     timing_.TimedWait(100);
   }
   addressCounter_ = 0;
+}
+
+void DeviceCommands::LeaveRunning() {
+  link_.WriteData(RunValue);
 }
 
 void DeviceCommands::LoadConfiguration(int32_t data) {
@@ -56,10 +56,16 @@ int32_t DeviceCommands::ReadEepromData() {
 }
 
 void DeviceCommands::AdvanceTo(int32_t target) {
+  if (!AddressCounterKnown()) EnterProgramMode();
   while (addressCounter_ < target) {
     link_.SendCommand(IncrementAddressCommand);
     ++addressCounter_;
   }
+}
+
+void DeviceCommands::SendBareCommand(int16_t command) {
+  link_.SendCommand(command);
+  addressCounter_ = UnknownAddress;
 }
 
 void DeviceCommands::SendBareIncrements(int count) {
@@ -70,8 +76,8 @@ int16_t DeviceCommands::ReadConfigBits() {
   EnterProgramMode();
   LoadConfiguration(0);
   SendBareIncrements(IncrementsToConfigWord);
-  const int32_t bits = ReadProgramData() & 0x1F;
-  link_.WriteData(RunValue);
+  const int32_t bits = ReadProgramData() & part_.config.implemented;
+  LeaveRunning();
   timing_.TimedWait(100);
   return static_cast<int16_t>(bits);
 }
@@ -85,7 +91,7 @@ void DeviceCommands::EraseProtectedDevice() {
   }
   // Bare: the chip moves to 0x2000 without AddressCounter.
   SendBareCommand(LoadConfigurationCommand);
-  link_.SendDataWord(UnprotectedBit);
+  link_.SendDataWord(part_.config.protection);
   SendBareIncrements(IncrementsToConfigWord);
   SendBareCommand(DisableProtectionFirst);
   SendBareCommand(DisableProtectionSecond);
@@ -100,6 +106,14 @@ void DeviceCommands::EraseProtectedDevice() {
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(30);
   EnterProgramMode();
+}
+
+void DeviceCommands::ProtectDevice(int32_t configWord) {
+  EnterProgramMode();
+  LoadConfiguration(configWord);
+  SendBareIncrements(IncrementsToConfigWord);
+  SendBareCommand(BeginProgrammingCommand);
+  timing_.TimedWait(100);
 }
 
 }  // namespace isp84

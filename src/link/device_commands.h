@@ -4,6 +4,7 @@
 
 #include "link/link.h"
 #include "platform/console.h"
+#include "target/part.h"
 #include "timing/timing.h"
 
 namespace isp84 {
@@ -20,21 +21,26 @@ enum DeviceCommand : int16_t {
   BulkEraseProgramCommand = 9,
 };
 
-// The chip in programming mode, with the programmer's own record of the
-// chip's address counter: no command reads the counter back, and it only
-// moves forward, so every operation here that moves it keeps AddressCounter
-// in step. Bare commands (Link::SendCommand) move the chip alone; they are
-// followed by EnterProgramMode before the next AdvanceTo.
+// The part in the socket in programming mode, with the programmer's own
+// record of the chip's address counter: no command reads the counter back,
+// and it only moves forward, so every operation here that moves it keeps
+// AddressCounter in step. A bare command (SendBareCommand) moves the chip
+// alone and leaves AddressCounter unknown; AdvanceTo then starts afresh
+// from a new programming-mode entry.
 class DeviceCommands {
  public:
-  DeviceCommands(Link& link, Timing& timing, Console& console)
-      : link_(link), timing_(timing), console_(console) {}
+  static constexpr int32_t UnknownAddress = -1;
 
-  Link& link() { return link_; }
-  Timing& timing() { return timing_; }
+  DeviceCommands(Link& link, Timing& timing, Console& console, const Part& part)
+      : link_(link), timing_(timing), console_(console), part_(part) {}
+
+  const Part& part() const { return part_; }
   int32_t AddressCounter() const { return addressCounter_; }
+  bool AddressCounterKnown() const { return addressCounter_ != UnknownAddress; }
 
   void EnterProgramMode();
+  // Leaves programming mode: the chip runs.
+  void LeaveRunning();
   // Moves the chip to the configuration space, 0x2000, with data latched.
   void LoadConfiguration(int32_t data);
   void LoadProgramData(int32_t data);
@@ -46,23 +52,26 @@ class DeviceCommands {
   // Steps the chip forward to target; nothing when it stands there or beyond.
   void AdvanceTo(int32_t target);
 
-  // The low five bits of the configuration word; leaves the chip running.
+  // The configuration word's implemented bits; leaves the chip running.
   int16_t ReadConfigBits();
   // Erases a code-protected chip, showing five dots, and leaves it in
   // programming mode at address 0.
   void EraseProtectedDevice();
+  // Programs the configuration word with configWord, protection bits
+  // included; not read back.
+  void ProtectDevice(int32_t configWord);
 
-  // Commands that move the chip without AddressCounter.
-  void SendBareCommand(int16_t command) { link_.SendCommand(command); }
+  // A command that moves the chip without AddressCounter.
+  void SendBareCommand(int16_t command);
   void SendBareIncrements(int count);
 
  private:
   Link& link_;
   Timing& timing_;
   Console& console_;
-  // Meaningless until the first EnterProgramMode, which every sequence
-  // starts with; negative marks that.
-  int32_t addressCounter_ = -1;
+  const Part& part_;
+  // Unknown until the first EnterProgramMode, which every sequence starts with.
+  int32_t addressCounter_ = UnknownAddress;
 };
 
 }  // namespace isp84

@@ -1,7 +1,8 @@
 #include "link/link.h"
 
-#include "link/port_values.h"
 #include "platform/run_end.h"
+#include "target/circuit_lines.h"
+#include "target/part.h"
 
 namespace isp84 {
 namespace {
@@ -19,10 +20,10 @@ constexpr int MostLowSamples = 80;
 }  // namespace
 
 void Link::WaitOscillatorEdge() {
-  const uint8_t first = port_.ReadStatus() & OscillatorBit;
+  const uint8_t first = port_.ReadStatus() & OscillatorStatus;
   int64_t deadline = -1;
   for (unsigned polls = 1;; ++polls) {
-    if ((port_.ReadStatus() & OscillatorBit) != first) return;
+    if ((port_.ReadStatus() & OscillatorStatus) != first) return;
     if (polls % PollsBetweenClockReadings != 0) continue;
     const int64_t now = clock_.MonotonicMicroseconds();
     if (deadline < 0) {
@@ -39,7 +40,7 @@ void Link::SendBit(int bit) {
   const uint8_t high = static_cast<uint8_t>(SendClockHighValue + bit);
   port_.WriteData(high);
   WaitOscillatorEdge();
-  port_.WriteData(static_cast<uint8_t>(high & ~ClockBit));
+  port_.WriteData(static_cast<uint8_t>(high & ~ClockLine));
   WaitOscillatorEdge();
 }
 
@@ -55,7 +56,7 @@ void Link::SendCommand(int16_t command) {
 }
 
 void Link::SendDataWord(int32_t data) {
-  int32_t frame = (data & 0x3FFF) * 2;
+  int32_t frame = (data & WordBits) * 2;
   port_.WriteData(IdleValue);
   WaitOscillatorEdge();
   for (int i = 0; i < 16; ++i) {
@@ -75,7 +76,7 @@ int32_t Link::ReadDataFrame() {
     const uint8_t sample = port_.ReadStatus();
     port_.WriteData(IdleValue);
     WaitOscillatorEdge();
-    frame = frame / 2 + ((sample & DataInBit) != 0 ? 0x8000 : 0);
+    frame = frame / 2 + ((sample & DataLineStatus) != 0 ? 0x8000 : 0);
   }
   return (frame & 0x7FFE) / 2;
 }
@@ -84,7 +85,7 @@ void Link::CheckOscillator() {
   int lowSamples = 0;
   for (int i = 0; i < OscillatorSamples; ++i) {
     timing_.TimedWait(1);
-    if ((port_.ReadStatus() & OscillatorBit) == 0) ++lowSamples;
+    if ((port_.ReadStatus() & OscillatorStatus) == 0) ++lowSamples;
   }
   if (lowSamples < FewestLowSamples || lowSamples > MostLowSamples) {
     console_.WriteLine("Hardware Error, cannot detect 200KHz oscillator");

@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "link/port_values.h"
 #include "platform/run_end.h"
+#include "target/circuit_lines.h"
 #include "testing/memory_console.h"
 
 namespace isp84 {
@@ -24,10 +24,10 @@ class FakePort : public Port {
   }
   uint8_t ReadStatus() override {
     if (!readsAfterWrite.empty()) ++readsAfterWrite.back();
-    if (!stopped && ++reads_ % 2 == 0) level_ ^= OscillatorBit;
+    if (!stopped && ++reads_ % 2 == 0) level_ ^= OscillatorStatus;
     uint8_t status = level_;
     if (last_ == ReadClockHighValue && !dataBits.empty() && readsAfterWrite.back() == 3) {
-      if (dataBits.front()) status |= DataInBit;
+      if (dataBits.front()) status |= DataLineStatus;
       dataBits.pop_front();
     }
     return status;
@@ -135,7 +135,7 @@ class SampledPort : public Port {
  public:
   explicit SampledPort(int lowSamples) : lowSamples_(lowSamples) {}
   void WriteData(uint8_t) override {}
-  uint8_t ReadStatus() override { return samples_++ < lowSamples_ ? 0 : OscillatorBit; }
+  uint8_t ReadStatus() override { return samples_++ < lowSamples_ ? 0 : OscillatorStatus; }
 
  private:
   int lowSamples_;

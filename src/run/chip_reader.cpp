@@ -16,15 +16,13 @@
 namespace isp84 {
 namespace {
 
-constexpr int16_t ProtectionOffBit = 0x10;
-
 void PrintRefusal(Console& console) {
   console.WriteLine("Output file already exists, use --force to replace it, exiting.");
 }
 
 // Replaces the progress line.
 void PrintSummary(const ChipContents& chip, const std::string& image, Console& console) {
-  const auto blankWords = std::ranges::count(chip.program, ChipContents::BlankWord);
+  const auto blankWords = std::ranges::count(chip.program, BlankWord);
   console.RestartLine();
   console.WriteLine("Code Checksum:      " + HexWordText(TextChecksum(image)));
   console.WriteLine("Blank words:        " + std::to_string(blankWords) + " of " +
@@ -35,7 +33,7 @@ int Read(const ReaderPlatform& platform, const std::string& path, Overwrite over
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
-  DeviceCommands device(link, timing, console);
+  DeviceCommands device(link, timing, console, Pic16c84);
 
   StartRun(link, timing, console);
   console.WriteLine("Output file:        " + path);
@@ -44,7 +42,7 @@ int Read(const ReaderPlatform& platform, const std::string& path, Overwrite over
     return Failure;
   }
 
-  if ((device.ReadConfigBits() & ProtectionOffBit) == 0) {
+  if (device.part().Protected(static_cast<uint16_t>(device.ReadConfigBits()))) {
     console.WriteLine("Code protected part: program memory and EE data read as zeros.");
   }
   const ChipContents chip = ReadChip(device, console);

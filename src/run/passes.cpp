@@ -48,7 +48,7 @@ std::string ErrorsText(int32_t errors) {
 }  // namespace
 
 void CheckProtection(DeviceCommands& device, Console& console) {
-  if ((device.ReadConfigBits() & 0x10) != 0) {
+  if (!device.part().Protected(static_cast<uint16_t>(device.ReadConfigBits()))) {
     device.EnterProgramMode();
     return;
   }

@@ -1,44 +1,41 @@
 #include "run/read_chip.h"
 
-#include <optional>
-
-#include "device/memory_map.h"
+#include "device/region_text.h"
 #include "text/format.h"
 
 namespace isp84 {
 namespace {
 
-constexpr int32_t ConfigurationSpace = 0x2000;
-constexpr int32_t LastEepromCell = 0x213F;
-
-void ShowProgress(Console& console, int32_t wordAddress) {
+void ShowProgress(Console& console, Region region, int32_t wordAddress) {
   console.RestartLine();
   console.Write("Reading ");
-  console.Write(RegionText(RegionOf(wordAddress)));
+  console.Write(RegionText(region));
   console.Write(" Addr: ");
   console.Write(HexWordText(wordAddress));
 }
 
-int32_t ReadCell(DeviceCommands& device, ChipCell::Memory memory) {
-  return memory == ChipCell::Memory::Eeprom ? device.ReadEepromData() : device.ReadProgramData();
+int32_t ReadCell(DeviceCommands& device, Region region) {
+  return region == Region::EepromData ? device.ReadEepromData() : device.ReadProgramData();
 }
 
 }  // namespace
 
 ChipContents ReadChip(DeviceCommands& device, Console& console) {
-  ChipContents chip;
+  const Part& part = device.part();
+  ChipContents chip(part);
   device.EnterProgramMode();
-  for (int32_t wordAddress = 0; wordAddress <= LastEepromCell; ++wordAddress) {
-    const std::optional<ChipCell> cell = ChipCellAt(wordAddress);
-    if (!cell) continue;
-    // The load command jumps to the configuration space; the chip's address
-    // counter has no other way there but seven thousand increments.
-    if (wordAddress >= ConfigurationSpace && device.AddressCounter() < ConfigurationSpace) {
-      device.LoadConfiguration(0);
+  for (const MemoryRegion& memory : part.memories) {
+    for (int32_t wordAddress = memory.first; wordAddress <= memory.last(); ++wordAddress) {
+      // The load command jumps to the configuration space; the chip's address
+      // counter has no other way there but seven thousand increments.
+      if (wordAddress >= ConfigurationSpace && device.AddressCounter() < ConfigurationSpace) {
+        device.LoadConfiguration(0);
+      }
+      device.AdvanceTo(wordAddress);
+      ShowProgress(console, memory.region, wordAddress);
+      SetCell(chip, *ChipCellAt(part, wordAddress),
+              static_cast<uint16_t>(ReadCell(device, memory.region)));
     }
-    device.AdvanceTo(wordAddress);
-    ShowProgress(console, wordAddress);
-    SetCell(chip, *cell, static_cast<uint16_t>(ReadCell(device, cell->memory)));
   }
   return chip;
 }

@@ -6,7 +6,6 @@
 #include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "link/link.h"
-#include "link/port_values.h"
 #include "run/object_file_name.h"
 #include "run/passes.h"
 #include "run/run_outcome.h"
@@ -41,7 +40,7 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
-  DeviceCommands device(link, timing, console);
+  DeviceCommands device(link, timing, console, Pic16c84);
   WordProgrammer words(device, console);
 
   StartRun(link, timing, console);
@@ -61,11 +60,11 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
   platform.objectFile.Close();
 
   ReportConfiguration(device, console);
-  if ((words.ConfigFromFile() & 0x10) == 0) {
+  if (device.part().Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    ProtectDevice(device, words.ConfigFromFile());
+    device.ProtectDevice(words.ConfigFromFile());
   }
-  link.WriteData(RunValue);
+  device.LeaveRunning();
   // A chip that does not hold the file is no success, whatever came before.
   return verifyErrors == 0 ? Success : Failure;
 }

@@ -1,6 +1,6 @@
 #include "run/start_run.h"
 
-#include "link/port_values.h"
+#include "target/circuit_lines.h"
 
 namespace isp84 {
 namespace {

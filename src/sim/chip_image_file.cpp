@@ -40,7 +40,7 @@ bool LoadChipImage(const std::string& path, ChipContents& chip, std::string& err
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) {
     if (errno == ENOENT) {
-      chip = ChipContents();
+      chip = ChipContents(*chip.part);
       return true;
     }
     error = Failure("cannot open chip image", path, errno);
@@ -55,7 +55,7 @@ bool LoadChipImage(const std::string& path, ChipContents& chip, std::string& err
     return false;
   }
   std::string problem;
-  const std::optional<ChipContents> parsed = ParseChipImage(text, problem);
+  const std::optional<ChipContents> parsed = ParseChipImage(*chip.part, text, problem);
   if (!parsed) {
     error = "chip image " + path + ": " + problem;
     return false;

@@ -6,7 +6,8 @@
 
 namespace isp84 {
 
-// Reads the chip image at path into chip. A missing file is a new, blank chip.
+// Reads the chip image at path into chip, a chip of the part it already is.
+// A missing file is a new, blank chip.
 bool LoadChipImage(const std::string& path, ChipContents& chip, std::string& error);
 
 // Writes the image so that path holds either the old image or the whole new

@@ -46,7 +46,7 @@ int LowSamples(const OscillatorMode& mode) {
   int low = 0;
   for (int sample = 0; sample < 100; ++sample) {
     clock.Delay(1);
-    low += (circuit.ReadStatus() & SimCircuit::OscillatorStatusBit) == 0;
+    low += (circuit.ReadStatus() & OscillatorStatus) == 0;
   }
   return low;
 }

@@ -2,13 +2,6 @@
 
 namespace isp84 {
 
-namespace {
-
-constexpr uint8_t ResetBit = 0x10;
-constexpr uint8_t ProgrammingVoltageBit = 0x08;
-
-}  // namespace
-
 template <CircuitTime Time>
 void BasicSimCircuit<Time>::WriteData(uint8_t value) {
   const int64_t now = clock_.PortAccess();
@@ -16,38 +9,38 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
   data_ = value;
   if (chip_ != nullptr && changed != 0) {
     const Mclr mclr = MclrLevel(value);
-    const bool clockHigh = (value & ClockBit) != 0;
+    const bool clockHigh = (value & ClockLine) != 0;
     if (mclr != mclr_) {
       mclr_ = mclr;
-      chip_->MclrChanged(now, mclr, clockHigh, DataLine());
+      chip_->MclrChanged(now, mclr, clockHigh, DataLineLevel());
     }
-    if ((changed & ClockBit) != 0) {
+    if ((changed & ClockLine) != 0) {
       if (clockHigh) {
         chip_->ClockRose(now);
       } else {
-        chip_->ClockFell(now, DataLine());
+        chip_->ClockFell(now, DataLineLevel());
       }
     }
   }
-  dataLine_ = DataLine();
+  dataLine_ = DataLineLevel();
 }
 
 template <CircuitTime Time>
 Mclr BasicSimCircuit<Time>::MclrLevel(uint8_t data) {
-  if ((data & ResetBit) != 0) {
+  if ((data & ResetLine) != 0) {
     return Mclr::Low;
   }
-  if ((data & ProgrammingVoltageBit) != 0) {
+  if ((data & VppLine) != 0) {
     return Mclr::ProgrammingVoltage;
   }
-  // Bit 5 lets MCLR up to the supply; without it the board's pull-up does the same.
+  // RunLine lets MCLR up to the supply; without it the board's pull-up does the same.
   return Mclr::Supply;
 }
 
 template <CircuitTime Time>
-bool BasicSimCircuit<Time>::DataLine() const {
-  if ((data_ & ReleaseDataBit) == 0) {
-    return (data_ & DataBit) != 0;
+bool BasicSimCircuit<Time>::DataLineLevel() const {
+  if ((data_ & ReleaseLine) == 0) {
+    return (data_ & DataLine) != 0;
   }
   return chip_ == nullptr || !chip_->drivesData() || chip_->drivenLevel();
 }

@@ -18,7 +18,7 @@ TEST_P(SimCircuitDataLine, StatusShowsTheDataLine) {
   const Oscillator oscillator(OscillatorMode{OscillatorMode::Kind::Low});
   SimCircuit circuit(clock, oscillator, nullptr);
   circuit.WriteData(GetParam().data);
-  EXPECT_EQ(circuit.ReadStatus(), GetParam().lineHigh ? SimCircuit::DataStatusBit : 0);
+  EXPECT_EQ(circuit.ReadStatus(), GetParam().lineHigh ? DataLineStatus : 0);
 }
 
 // Bit 2 clear: the PC drives bit 0 onto the line; set: the pull-up holds it high.
@@ -36,7 +36,7 @@ TEST(SimCircuit, StatusShowsTheOscillatorAndEveryAccessCostsAMicrosecond) {
   EXPECT_EQ(circuit.ReadStatus(), 0);  // at 2 us, in the first half-period
   clock.Advance(500);
   // At 3.5 us, in the second half-period.
-  EXPECT_EQ(circuit.ReadStatus(), SimCircuit::OscillatorStatusBit);
+  EXPECT_EQ(circuit.ReadStatus(), OscillatorStatus);
   EXPECT_EQ(clock.nanoseconds(), 3'500);
 }
 

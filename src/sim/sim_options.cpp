@@ -98,7 +98,7 @@ std::string AddStuckCell(std::string_view text, SimSettings& settings) {
   if (!address || !value) {
     return "--stuck needs hexadecimal ADDR=VALUE, got '" + std::string(text) + "'";
   }
-  if (*address > 0xFFFF || !ChipCellAt(static_cast<int32_t>(*address))) {
+  if (*address > 0xFFFF || !ChipCellAt(Pic16c84, static_cast<int32_t>(*address))) {
     return "--stuck: " + std::string(text.substr(0, equals)) + " is not a cell of the chip";
   }
   if (*value > 0xFFFF) {

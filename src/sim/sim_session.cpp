@@ -3,8 +3,8 @@
 #include "sim/chip_image_file.h"
 #include "sim/chip_trace.h"
 #include "sim/oscillator.h"
-#include "sim/pic16c84.h"
 #include "sim/recorded_port.h"
+#include "sim/sim_chip.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
 #include "sim/stuck_cells.h"
@@ -15,8 +15,6 @@ namespace isp84 {
 
 namespace {
 
-constexpr uint8_t ProtectionOffBit = 0x10;
-
 template <CircuitTime Time>
 class SimulatedCircuit final : public SimSession {
  public:
@@ -26,7 +24,7 @@ class SimulatedCircuit final : public SimSession {
         trace_(std::move(trace)),
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
-        chip_(contents, StuckCells(settings.stuck), trace_.get()),
+        chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
         circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}
@@ -64,7 +62,7 @@ class SimulatedCircuit final : public SimSession {
   std::unique_ptr<VcdRecorder> vcd_;
   Time clock_;
   Oscillator oscillator_;
-  Pic16c84 chip_;
+  SimChip chip_;
   BasicSimCircuit<Time> circuit_;
   std::unique_ptr<Port> recordedPort_;
 };
@@ -77,7 +75,7 @@ std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std:
     return nullptr;
   }
   if (settings.protect) {
-    contents.config &= static_cast<uint8_t>(~ProtectionOffBit);
+    contents.config &= static_cast<uint16_t>(~contents.part->config.protection);
   }
   std::unique_ptr<ChipTrace> trace;
   if (!settings.traceFile.empty()) {

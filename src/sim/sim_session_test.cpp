@@ -62,7 +62,7 @@ TEST(SimSession, ContentsIncludeACycleThatHasRunItsTime) {
   driver.Load(LoadProgramData, 0x0042);
   driver.Command(BeginProgramming);
   driver.Wait(9);
-  EXPECT_EQ(session->contents().program[0], ChipContents::BlankWord);
+  EXPECT_EQ(session->contents().program[0], BlankWord);
   driver.Wait(1);
   EXPECT_EQ(session->contents().program[0], 0x0042);
 }

@@ -2,20 +2,14 @@
 
 namespace isp84 {
 
-StuckCells::StuckCells(const std::map<int32_t, uint16_t>& values) : values_(values) {
-  for (const auto& [address, value] : values_) {
-    if (const auto cell = ChipCellAt(address)) {
-      stuck_[Slot(*cell)] = true;
-    }
+StuckCells::StuckCells(const Part& part, const std::map<int32_t, uint16_t>& values) : part_(part) {
+  for (const auto& [address, value] : values) {
+    if (ChipCellAt(part, address)) values_.emplace(address, value);
   }
 }
 
 void StuckCells::ApplyTo(ChipContents& chip) const {
-  for (const auto& [address, value] : values_) {
-    if (const auto cell = ChipCellAt(address)) {
-      SetCell(chip, *cell, value);
-    }
-  }
+  for (const auto& [address, value] : values_) SetCell(chip, *ChipCellAt(part_, address), value);
 }
 
 }  // namespace isp84

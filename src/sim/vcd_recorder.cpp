@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "target/circuit_lines.h"
+
 namespace isp84 {
 
 namespace {
@@ -18,14 +20,14 @@ struct Line {
 
 // Identifiers from '!' on, leaving out '$', which readers may take for a keyword.
 constexpr std::array<Line, 8> Lines{{
-    {"data", false, 0x01, '!'},
-    {"clock", false, 0x02, '"'},
-    {"data_release", false, 0x04, '#'},
-    {"vpp", false, 0x08, '%'},
-    {"reset", false, 0x10, '&'},
-    {"run", false, 0x20, '\''},
-    {"oscillator", true, 0x20, '('},
-    {"data_line", true, 0x40, ')'},
+    {"data", false, DataLine, '!'},
+    {"clock", false, ClockLine, '"'},
+    {"data_release", false, ReleaseLine, '#'},
+    {"vpp", false, VppLine, '%'},
+    {"reset", false, ResetLine, '&'},
+    {"run", false, RunLine, '\''},
+    {"oscillator", true, OscillatorStatus, '('},
+    {"data_line", true, DataLineStatus, ')'},
 }};
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(WallClock, ACircuitOnItSeesTheOscillatorRun) {
   // Both levels, within its first periods or, on a busy machine, later ones.
   const int64_t end = clock.nanoseconds() + 100 * NanosecondsPerMillisecond;
   while (clock.nanoseconds() < end && !(seen[0] && seen[1])) {
-    seen[(circuit.ReadStatus() & SimCircuit::OscillatorStatusBit) != 0] = true;
+    seen[(circuit.ReadStatus() & OscillatorStatus) != 0] = true;
   }
   EXPECT_TRUE(seen[0]);
   EXPECT_TRUE(seen[1]);

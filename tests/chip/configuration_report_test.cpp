@@ -30,7 +30,7 @@ TEST(ReportConfiguration, DecodesTheIdNibblesAndConfigurationBits) {
   for (const Case& c : cases) {
     ChipContents start;
     start.config = c.config;
-    start.ids = c.ids;
+    start.ids.assign(c.ids.begin(), c.ids.end());
     ProgrammerOnChip bench(start);
     ReportConfiguration(bench.device, bench.console);
     EXPECT_EQ(bench.console.raw(), c.report);
@@ -43,7 +43,7 @@ TEST(ProtectDevice, ProgramsTheFilesFiveBits) {
   bench.words.ProgramWord(0x2007, 0x3FE1);
   ASSERT_EQ(bench.contents().config, 0x11);
   bench.StartCounting();
-  ProtectDevice(bench.device, bench.words.ConfigFromFile());
+  bench.device.ProtectDevice(bench.words.ConfigFromFile());
   EXPECT_EQ(bench.contents().config, 0x01);
   EXPECT_EQ(bench.console.raw(), "");  // no "*": not a programming of the passes
   EXPECT_EQ(bench.Received(BeginProgrammingCommand), 1);

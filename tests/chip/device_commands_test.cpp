@@ -37,6 +37,20 @@ TEST(DeviceCommands, AdvanceToSendsOnlyTheIncrementsNeeded) {
   EXPECT_EQ(bench.device.AddressCounter(), 0x2007);
 }
 
+TEST(DeviceCommands, AdvanceToAfterABareCommandStartsAfresh) {
+  ChipContents start;
+  start.program[3] = 0x1234;
+  ProgrammerOnChip bench(start);
+  bench.device.EnterProgramMode();
+  bench.device.SendBareIncrements(2);
+  EXPECT_FALSE(bench.device.AddressCounterKnown());
+  bench.StartCounting();
+  bench.device.AdvanceTo(3);
+  EXPECT_EQ(bench.Entries(), 1);
+  EXPECT_EQ(bench.Received(IncrementAddressCommand), 3);
+  EXPECT_EQ(bench.device.ReadProgramData(), 0x1234);
+}
+
 TEST(DeviceCommands, ReadConfigBitsLeavesTheChipRunning) {
   struct Case {
     uint8_t config;
@@ -47,8 +61,8 @@ TEST(DeviceCommands, ReadConfigBitsLeavesTheChipRunning) {
     start.config = c.config;
     ProgrammerOnChip bench(start);
     EXPECT_EQ(bench.device.ReadConfigBits(), c.bits);
-    // The bare increments moved the chip to 0x2007 but not AddressCounter.
-    EXPECT_EQ(bench.device.AddressCounter(), 0x2000);
+    // The bare increments moved the chip to 0x2007 without AddressCounter.
+    EXPECT_FALSE(bench.device.AddressCounterKnown());
     EXPECT_EQ(bench.Received(IncrementAddressCommand), 7);
     // Running again: the next entry starts at address 0 (read as 0 when protected).
     bench.device.EnterProgramMode();
@@ -60,9 +74,9 @@ TEST(DeviceCommands, ReadConfigBitsLeavesTheChipRunning) {
 
 TEST(DeviceCommands, EraseProtectedDeviceLeavesABlankUnprotectedChipAtZero) {
   ChipContents start;
-  start.program.fill(0x0123);
+  std::ranges::fill(start.program, 0x0123);
   start.ids = {1, 2, 3, 4};
-  start.eeprom.fill(0x42);
+  std::ranges::fill(start.eeprom, 0x42);
   start.config = 0x0B;
   ProgrammerOnChip bench(start);
   bench.device.ReadConfigBits();

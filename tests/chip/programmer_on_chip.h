@@ -6,7 +6,7 @@
 #include "link/device_commands.h"
 #include "link/link.h"
 #include "sim/oscillator.h"
-#include "sim/pic16c84.h"
+#include "sim/sim_chip.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
 #include "testing/memory_console.h"
@@ -20,7 +20,7 @@ struct ProgrammerOnChip {
   explicit ProgrammerOnChip(const ChipContents& start = ChipContents(),
                             const std::map<int32_t, uint16_t>& stuck = {})
       : oscillator(OscillatorMode{}),
-        chip(start, StuckCells(stuck), nullptr),
+        chip(start, StuckCells(*start.part, stuck), nullptr),
         circuit(clock, oscillator, &chip) {}
 
   // Forgets what was received and printed so far.
@@ -45,12 +45,12 @@ struct ProgrammerOnChip {
 
   SimClock clock;
   Oscillator oscillator;
-  Pic16c84 chip;
+  SimChip chip;
   SimCircuit circuit;
   Timing timing{clock};
   MemoryConsole console;
   Link link{circuit, clock, timing, console};
-  DeviceCommands device{link, timing, console};
+  DeviceCommands device{link, timing, console, *chip.contents().part};
   WordProgrammer words{device, console};
   ChipRecord counted;
 };

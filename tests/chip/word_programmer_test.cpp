@@ -41,13 +41,12 @@ TEST(ProgramWord, FailedReadBackEndsTheLineWithTheBell) {
   EXPECT_EQ(bench.console.raw(),
             Restart + "Program memory Addr: 0010 := 2805*\a ! NOT VERIFIED, Device = 3FFF\r\n");
 
-  // Equal at the first read, different at the second: not programmed.
-  bench.StartCounting();
-  ProgrammerOnChip flaky(ChipContents{}, {{0x0011, 0x2805}});
-  flaky.device.EnterProgramMode();
-  EXPECT_FALSE(flaky.words.ProgramWord(0x0011, 0x6805));
-  EXPECT_EQ(flaky.console.raw(),
-            Restart + "Program memory Addr: 0011 := 6805*\a ! NOT VERIFIED, Device = 2805\r\n");
+  // A stuck cell that reads another value is programmed and still fails.
+  ProgrammerOnChip stuck(ChipContents{}, {{0x0011, 0x2805}});
+  stuck.device.EnterProgramMode();
+  EXPECT_FALSE(stuck.words.ProgramWord(0x0011, 0x2806));
+  EXPECT_EQ(stuck.console.raw(),
+            Restart + "Program memory Addr: 0011 := 2806*\a ! NOT VERIFIED, Device = 2805\r\n");
 }
 
 TEST(ProgramWord, EepromIsReachedThroughTheConfigurationSpace) {
@@ -100,24 +99,31 @@ TEST(ProgramWord, ConfigurationWordIsComparedOnItsFiveBits) {
   EXPECT_EQ(bench.Received(BeginProgrammingCommand), 0);
 }
 
-TEST(ProgramWord, ValuesBeyondACellsBitsNeverCompareEqual) {
+TEST(ProgramWord, AWordWiderThanItsCellComparesOnTheBitsTheCellShows) {
   struct Case {
     int32_t address;
     int32_t data;
-    bool holds;
-    const char* device;
+    bool programmed;
   };
-  // The first ID location keeps eight bits, the others four; program memory fourteen.
-  for (const Case& c : {Case{0x2000, 0x0012, true, ""}, Case{0x2001, 0x0012, false, "0002"},
-                        Case{0x0000, 0x4001, false, "0001"}}) {
+  // The first ID location shows eight bits, the others four; program memory
+  // fourteen, EE data eight. A blank chip already holds every all-ones word.
+  for (const Case& c :
+       {Case{0x0000, 0xFFFF, false}, Case{0x0000, 0x4001, true}, Case{0x2000, 0x3FFF, false},
+        Case{0x2000, 0x0012, true}, Case{0x2001, 0x3FFF, false}, Case{0x2001, 0x0012, true},
+        Case{0x2100, 0xFFFF, false}, Case{0x2100, 0x1234, true}}) {
     ProgrammerOnChip bench;
     bench.device.EnterProgramMode();
-    EXPECT_EQ(bench.words.ProgramWord(c.address, c.data), c.holds) << std::hex << c.address;
-    EXPECT_EQ(bench.words.VerifyWord(c.address, c.data), c.holds);
-    if (!c.holds) {
-      EXPECT_NE(bench.console.raw().find(std::string("Device = ") + c.device), std::string::npos);
-    }
+    EXPECT_TRUE(bench.words.ProgramWord(c.address, c.data)) << std::hex << c.address;
+    EXPECT_EQ(bench.Received(BeginProgrammingCommand), c.programmed ? 1 : 0)
+        << std::hex << c.address;
+    EXPECT_TRUE(bench.words.VerifyWord(c.address, c.data)) << std::hex << c.address;
   }
+  // A held bit that differs still fails.
+  ProgrammerOnChip bench(ChipContents{}, {{0x2001, 0x0003}});
+  bench.device.EnterProgramMode();
+  EXPECT_FALSE(bench.words.ProgramWord(0x2001, 0x3FF2));
+  EXPECT_NE(bench.console.raw().find("Device = 0003"), std::string::npos);
+  EXPECT_FALSE(bench.words.VerifyWord(0x2001, 0x3FF2));
 }
 
 TEST(ProgramWord, IllegalAddressIsSkippedWithoutTouchingTheChip) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "device/memory_map.h"
 #include "e2e/read_session.h"
 #include "e2e/session.h"
+#include "target/part.h"
 
 namespace isp84::testing {
 namespace {
@@ -56,8 +56,8 @@ TEST(Examples, ProtectExampleEndsWithAProtectedChip) {
 // memory and EE data to itself.
 ChipContents AsRead(ChipContents chip) {
   if ((chip.config & 0x10) == 0) {
-    chip.program.fill(0);
-    chip.eeprom.fill(0);
+    std::ranges::fill(chip.program, 0);
+    std::ranges::fill(chip.eeprom, 0);
   }
   return chip;
 }
@@ -66,7 +66,7 @@ TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
   for (const char* name : {"blink.hex", "blink32.hex", "protect.hex"}) {
     const std::string file = ExampleFile(name);
     std::string error;
-    const std::optional<ChipContents> fromFile = ParseChipImage(file, error);
+    const std::optional<ChipContents> fromFile = ParseChipImage(Pic16c84, file, error);
     ASSERT_TRUE(fromFile) << name << ": " << error;
     const ChipContents expected = AsRead(*fromFile);
 
@@ -77,7 +77,8 @@ TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
     EXPECT_EQ(read.exitCode, 0) << name;
     // The simulator's own image of the chip, byte for byte.
     EXPECT_EQ(files.files.at(ReadFile), ChipImageText(AsRead(programmed.chip))) << name;
-    const std::optional<ChipContents> image = ParseChipImage(files.files.at(ReadFile), error);
+    const std::optional<ChipContents> image =
+        ParseChipImage(Pic16c84, files.files.at(ReadFile), error);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->program, expected.program) << name;
     EXPECT_EQ(image->config, expected.config) << name;
@@ -85,8 +86,8 @@ TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
     // The programmer compares ID locations on the bits it keeps of them, so a
     // blank one that already shows the file's low bits stays blank.
     for (int32_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(MaskedRead(0x2000 + i, image->ids[i]), MaskedRead(0x2000 + i, expected.ids[i]))
-          << name << " ID " << i;
+      const uint16_t mask = Pic16c84.ReadMask(0x2000 + i);
+      EXPECT_EQ(image->ids[i] & mask, expected.ids[i] & mask) << name << " ID " << i;
     }
     const bool toldProtected =
         read.screen.find("Code protected part: program memory and EE data read as zeros.\n") !=

@@ -48,7 +48,7 @@ TEST(Read, FullChipReadsBackAsTheFileThatProgrammedIt) {
   }
   chip.ids = {0x0001, 0x0020, 0x0300, 0x3000};
   chip.config = 0x1D;  // not protected
-  chip.eeprom.fill(0x5A);
+  std::ranges::fill(chip.eeprom, 0x5A);
   const std::string file = ChipImageText(chip);
 
   const SessionResult programmed = RunSession(file);

@@ -30,7 +30,7 @@ class ChipImageFile {
     std::stringstream text;
     text << std::ifstream(path_).rdbuf();
     std::string error;
-    const std::optional<ChipContents> chip = ParseChipImage(text.str(), error);
+    const std::optional<ChipContents> chip = ParseChipImage(Pic16c84, text.str(), error);
     EXPECT_TRUE(chip.has_value()) << error;
     return chip.value_or(ChipContents{});
   }

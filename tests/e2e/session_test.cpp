@@ -68,8 +68,8 @@ TEST(Session, ChipThatHoldsTheFileIsNotProgrammedAgain) {
 
 TEST(Session, ProtectedChipIsErasedFirst) {
   ChipContents protectedChip;
-  protectedChip.program.fill(0x0123);
-  protectedChip.eeprom.fill(0x42);
+  std::ranges::fill(protectedChip.program, 0x0123);
+  std::ranges::fill(protectedChip.eeprom, 0x42);
   protectedChip.config = 0x0B;
   const SessionResult run = RunSession(SmallFile, protectedChip);
   EXPECT_EQ(run.exitCode, 0);

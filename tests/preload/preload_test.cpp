@@ -144,7 +144,8 @@ std::string WithMeasuredCalibration(std::string screen) {
 
 ChipContents ReadChip(const ScratchDirectory& directory) {
   std::string error;
-  const std::optional<ChipContents> chip = ParseChipImage(directory.Read("chip.hex"), error);
+  const std::optional<ChipContents> chip =
+      ParseChipImage(Pic16c84, directory.Read("chip.hex"), error);
   EXPECT_TRUE(chip.has_value()) << error;
   return chip.value_or(ChipContents{});
 }

@@ -19,15 +19,15 @@ struct ChipRecord {
   int programmingEntries = 0;
 };
 
-// The PIC16C84 as its serial programming mode shows it. The circuit tells it
+// The chip in the socket as its serial programming mode shows it. The circuit tells it
 // of every change of its MCLR and clock pins, with the simulated time; times
 // never go back.
-class Pic16c84 {
+class SimChip {
  public:
   static constexpr int64_t ProgrammingTime = 10'000'000;  // nanoseconds
 
   // Stuck cells take their values at once. trace may be null.
-  Pic16c84(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace);
+  SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace);
 
   void MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh);
   void ClockRose(int64_t now);
@@ -65,7 +65,7 @@ class Pic16c84 {
   void Commit(int64_t at);
   void Spoil(int64_t now);
   void Write(int64_t at, ChipCell cell, uint16_t value);
-  void Erase(ChipCell::Memory memory, std::size_t cells);
+  void Erase(Region region);
 
   bool Protected() const;
   // Where program data goes at the counter: program memory, an ID or the configuration word.
@@ -76,6 +76,7 @@ class Pic16c84 {
 
   void Note(int64_t now, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+  const Part& part_;
   ChipContents contents_;
   StuckCells stuck_;
   ChipTrace* trace_;
@@ -83,8 +84,8 @@ class Pic16c84 {
 
   bool programming_ = false;
   uint16_t counter_ = 0;
-  uint16_t programLatch_ = ChipContents::BlankWord;
-  uint8_t eepromLatch_ = ChipContents::BlankEeprom;
+  uint16_t programLatch_ = BlankWord;
+  uint8_t eepromLatch_ = BlankEepromByte;
   bool eepromLoadedLast_ = false;
   Armed armed_ = Armed::Nothing;
   Cycle cycle_;

@@ -1,4 +1,4 @@
-#include "sim/pic16c84.h"
+#include "sim/sim_chip.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct ChipBench {
   explicit ChipBench(const ChipContents& start = ChipContents(),
                      const std::map<int32_t, uint16_t>& stuck = {})
       : oscillator(OscillatorMode{}),
-        chip(start, StuckCells(stuck), nullptr),
+        chip(start, StuckCells(*start.part, stuck), nullptr),
         circuit(clock, oscillator, &chip),
         driver(circuit, clock) {}
 
@@ -47,7 +47,7 @@ struct ChipBench {
 
   SimClock clock;
   Oscillator oscillator;
-  Pic16c84 chip;
+  SimChip chip;
   SimCircuit circuit;
   SerialDriver driver;
 };
@@ -69,7 +69,7 @@ ChipContents Sample() {
   return contents;
 }
 
-TEST(Pic16c84, EntersProgrammingModeAtAddressZeroAndIncrements) {
+TEST(SimChip, EntersProgrammingModeAtAddressZeroAndIncrements) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x1234);
@@ -81,7 +81,7 @@ TEST(Pic16c84, EntersProgrammingModeAtAddressZeroAndIncrements) {
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x1234);
 }
 
-TEST(Pic16c84, ReadFrameHasZeroStartAndStopBitsAroundTheWord) {
+TEST(SimChip, ReadFrameHasZeroStartAndStopBitsAroundTheWord) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Command(ReadProgramData);
@@ -90,9 +90,9 @@ TEST(Pic16c84, ReadFrameHasZeroStartAndStopBitsAroundTheWord) {
   EXPECT_EQ(bench.driver.ReadFrame(), 0x56 << 1);
 }
 
-TEST(Pic16c84, StaysOutOfProgrammingModeUnlessClockAndDataAreLowAsVppRises) {
+TEST(SimChip, StaysOutOfProgrammingModeUnlessClockAndDataAreLowAsVppRises) {
   ChipContents zeros;
-  zeros.program.fill(0);
+  std::ranges::fill(zeros.program, 0);
   ChipBench bench(zeros);
   // Reset, then the programming voltage with the data line released (high).
   for (uint8_t value : {SerialDriver::Run, SerialDriver::Reset, SerialDriver::Idle}) {
@@ -105,16 +105,16 @@ TEST(Pic16c84, StaysOutOfProgrammingModeUnlessClockAndDataAreLowAsVppRises) {
   EXPECT_EQ(bench.contents(), zeros);
 }
 
-TEST(Pic16c84, LeavesProgrammingModeWhenVppFalls) {
+TEST(SimChip, LeavesProgrammingModeWhenVppFalls) {
   ChipContents zeros;
-  zeros.program.fill(0);
+  std::ranges::fill(zeros.program, 0);
   ChipBench bench(zeros);
   bench.driver.EnterProgramMode();
   bench.driver.Write(SerialDriver::Run);
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x3FFF);
 }
 
-TEST(Pic16c84, ConfigurationSpaceReadsIdsAndTheConfigurationWord) {
+TEST(SimChip, ConfigurationSpaceReadsIdsAndTheConfigurationWord) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Load(LoadConfiguration, 0);
@@ -125,7 +125,7 @@ TEST(Pic16c84, ConfigurationSpaceReadsIdsAndTheConfigurationWord) {
   }
 }
 
-TEST(Pic16c84, ProgramMemoryRepeatsAbove0x03FF) {
+TEST(SimChip, ProgramMemoryRepeatsAbove0x03FF) {
   ChipBench bench(Sample());
   bench.MoveTo(0x0400 + 0x03FF);
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x2805);
@@ -144,9 +144,9 @@ struct WriteCase {
   friend void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Pic16c84Write : public ::testing::TestWithParam<WriteCase> {};
+class SimChipWrite : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(Pic16c84Write, ProgrammingCycleWritesTheLoadedLatch) {
+TEST_P(SimChipWrite, ProgrammingCycleWritesTheLoadedLatch) {
   const WriteCase& c = GetParam();
   ChipBench bench;
   bench.MoveTo(c.counter);
@@ -156,13 +156,13 @@ TEST_P(Pic16c84Write, ProgrammingCycleWritesTheLoadedLatch) {
 
   ChipContents expected;
   if (c.written) {
-    SetCell(expected, *ChipCellAt(*c.written), c.data);
+    SetCell(expected, *ChipCellAt(Pic16c84, *c.written), c.data);
   }
   EXPECT_EQ(bench.contents(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cells, Pic16c84Write,
+    Cells, SimChipWrite,
     ::testing::Values(
         WriteCase{"ProgramWord", 0x0005, LoadProgramData, 0x2805, ReadProgramData, 0x2805, 0x0005},
         WriteCase{"ProgramWordOnly14Bits", 0x0005, LoadProgramData, 0xFFFF, ReadProgramData, 0x3FFF,
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0x2102}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Pic16c84, LoadConfigurationLatchesItsDataForTheFirstId) {
+TEST(SimChip, LoadConfigurationLatchesItsDataForTheFirstId) {
   ChipBench bench;
   bench.driver.EnterProgramMode();
   bench.driver.Load(LoadConfiguration, 0x0007);
@@ -195,9 +195,9 @@ struct CycleCase {
   friend void PrintTo(const CycleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class Pic16c84Cycle : public ::testing::TestWithParam<CycleCase> {};
+class SimChipCycle : public ::testing::TestWithParam<CycleCase> {};
 
-TEST_P(Pic16c84Cycle, CycleNeedsTenMillisecondsUndisturbed) {
+TEST_P(SimChipCycle, CycleNeedsTenMillisecondsUndisturbed) {
   const CycleCase& c = GetParam();
   ChipBench bench;
   bench.driver.EnterProgramMode();
@@ -210,17 +210,17 @@ TEST_P(Pic16c84Cycle, CycleNeedsTenMillisecondsUndisturbed) {
     bench.driver.Increment(1);
   }
   bench.driver.Wait(100);
-  EXPECT_EQ(bench.contents().program[0], c.written ? 0x0042 : ChipContents::BlankWord);
+  EXPECT_EQ(bench.contents().program[0], c.written ? 0x0042 : BlankWord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timing, Pic16c84Cycle,
+INSTANTIATE_TEST_SUITE_P(Timing, SimChipCycle,
                          ::testing::Values(CycleCase{"CommandTooSoon", 9, false, false},
                                            CycleCase{"CommandAfterTen", 10, false, true},
                                            CycleCase{"LeaveTooSoon", 9, true, false},
                                            CycleCase{"LeaveAfterTen", 10, true, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Pic16c84, ProtectedChipReadsZeroForProgramAndEeData) {
+TEST(SimChip, ProtectedChipReadsZeroForProgramAndEeData) {
   ChipBench bench(Protected(Sample()));
   bench.driver.EnterProgramMode();
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0);
@@ -231,7 +231,7 @@ TEST(Pic16c84, ProtectedChipReadsZeroForProgramAndEeData) {
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x3FE9);
 }
 
-TEST(Pic16c84, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
+TEST(SimChip, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
   const ChipContents start = Protected(Sample());
   ChipBench bench(start);
   bench.MoveTo(0x0001);
@@ -252,18 +252,18 @@ TEST(Pic16c84, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
   EXPECT_EQ(bench.contents(), expected);
 }
 
-TEST(Pic16c84, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
+TEST(SimChip, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Command(BulkEraseProgram);
   bench.driver.Program();
 
   ChipContents expected = Sample();
-  expected.program.fill(ChipContents::BlankWord);
+  std::ranges::fill(expected.program, BlankWord);
   EXPECT_EQ(bench.contents(), expected);
 }
 
-TEST(Pic16c84, BulkEraseDoesNothingToAProtectedChip) {
+TEST(SimChip, BulkEraseDoesNothingToAProtectedChip) {
   ChipBench bench(Protected(Sample()));
   bench.driver.EnterProgramMode();
   bench.driver.Command(BulkEraseProgram);
@@ -295,15 +295,15 @@ void EraseProtectedDevice(SerialDriver& driver) {
   driver.EnterProgramMode();
 }
 
-TEST(Pic16c84, EraseSequenceLeavesABlankUnprotectedChip) {
+TEST(SimChip, EraseSequenceLeavesABlankUnprotectedChip) {
   ChipBench bench(Protected(Sample()));
   bench.driver.Write(SerialDriver::Run);
   EraseProtectedDevice(bench.driver);
   EXPECT_EQ(bench.contents(), ChipContents());
-  EXPECT_EQ(bench.driver.Read(ReadProgramData), ChipContents::BlankWord);
+  EXPECT_EQ(bench.driver.Read(ReadProgramData), BlankWord);
 }
 
-TEST(Pic16c84, CommandsOneAndSevenEraseOnlyAtTheConfigurationWord) {
+TEST(SimChip, CommandsOneAndSevenEraseOnlyAtTheConfigurationWord) {
   ChipBench bench(Protected(Sample()));
   bench.MoveTo(0x2006);
   bench.driver.Command(1);
@@ -312,7 +312,7 @@ TEST(Pic16c84, CommandsOneAndSevenEraseOnlyAtTheConfigurationWord) {
   EXPECT_EQ(bench.contents(), Protected(Sample()));
 }
 
-TEST(Pic16c84, StuckCellsKeepTheirValueThroughWritesAndErases) {
+TEST(SimChip, StuckCellsKeepTheirValueThroughWritesAndErases) {
   const std::map<int32_t, uint16_t> stuck{{0x0010, 0x0000}, {0x2100, 0x01AB}};
   ChipBench bench(ChipContents(), stuck);
   bench.MoveTo(0x0010);
@@ -331,13 +331,13 @@ TEST(Pic16c84, StuckCellsKeepTheirValueThroughWritesAndErases) {
   EXPECT_EQ(bench.contents(), expected);
 }
 
-TEST(Pic16c84, ProtectionHidesStuckCellsToo) {
+TEST(SimChip, ProtectionHidesStuckCellsToo) {
   ChipBench bench(Protected(ChipContents()), {{0x0000, 0x1234}});
   bench.driver.EnterProgramMode();
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0);
 }
 
-TEST(Pic16c84, IgnoresUnknownCommands) {
+TEST(SimChip, IgnoresUnknownCommands) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Command(10);

@@ -1,4 +1,4 @@
-#include "sim/pic16c84.h"
+#include "sim/sim_chip.h"
 
 #include <cstdarg>
 #include <utility>
@@ -9,12 +9,10 @@ namespace {
 
 constexpr int CommandBits = 6;
 constexpr int FrameBits = 16;
+// The address counter runs through 14 bits.
 constexpr uint16_t AddressMask = 0x3FFF;
-constexpr uint16_t DataMask = 0x3FFF;
-constexpr uint16_t ConfigurationSpace = 0x2000;
-constexpr uint16_t ConfigurationWord = 0x2007;
-constexpr uint8_t ProtectionOffBit = 0x10;
-constexpr uint16_t NoCellReads = 0x3FFF;
+// Nothing drives the data bits of a read where there is no cell.
+constexpr uint16_t NoCellReads = WordBits;
 
 enum Command : int {
   LoadConfiguration = 0,
@@ -57,12 +55,12 @@ const char* CommandName(int command) {
 
 }  // namespace
 
-Pic16c84::Pic16c84(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace)
-    : contents_(contents), stuck_(stuck), trace_(trace) {
+SimChip::SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace)
+    : part_(*contents.part), contents_(contents), stuck_(stuck), trace_(trace) {
   stuck_.ApplyTo(contents_);
 }
 
-void Pic16c84::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh) {
+void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh) {
   Settle(now);
   const bool programmingVoltage = level == Mclr::ProgrammingVoltage;
   if (programming_ && !programmingVoltage) {
@@ -76,7 +74,7 @@ void Pic16c84::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHig
   }
 }
 
-void Pic16c84::ClockRose(int64_t now) {
+void SimChip::ClockRose(int64_t now) {
   Settle(now);
   if (programming_ && transfer_ == Transfer::DataOut) {
     driving_ = true;
@@ -84,7 +82,7 @@ void Pic16c84::ClockRose(int64_t now) {
   }
 }
 
-void Pic16c84::ClockFell(int64_t now, bool dataHigh) {
+void SimChip::ClockFell(int64_t now, bool dataHigh) {
   Settle(now);
   if (!programming_) {
     return;
@@ -104,7 +102,7 @@ void Pic16c84::ClockFell(int64_t now, bool dataHigh) {
     case Transfer::DataIn:
       shift_ |= uint32_t{dataHigh} << bits_;
       if (++bits_ == FrameBits) {
-        const auto data = static_cast<uint16_t>(std::exchange(shift_, 0) >> 1 & DataMask);
+        const auto data = static_cast<uint16_t>(std::exchange(shift_, 0) >> 1 & WordBits);
         bits_ = 0;
         transfer_ = Transfer::Command;
         FinishLoad(now, data);
@@ -121,24 +119,24 @@ void Pic16c84::ClockFell(int64_t now, bool dataHigh) {
   }
 }
 
-void Pic16c84::Settle(int64_t now) {
+void SimChip::Settle(int64_t now) {
   if (cycle_.kind != Cycle::Kind::None && now - cycle_.begun >= ProgrammingTime) {
     Commit(cycle_.begun + ProgrammingTime);
   }
 }
 
-void Pic16c84::PowerDown(int64_t now) {
+void SimChip::PowerDown(int64_t now) {
   Settle(now);
   if (cycle_.kind != Cycle::Kind::None) {
     Spoil(now);
   }
 }
 
-void Pic16c84::EnterProgrammingMode(int64_t now) {
+void SimChip::EnterProgrammingMode(int64_t now) {
   programming_ = true;
   counter_ = 0;
-  programLatch_ = ChipContents::BlankWord;
-  eepromLatch_ = ChipContents::BlankEeprom;
+  programLatch_ = BlankWord;
+  eepromLatch_ = BlankEepromByte;
   eepromLoadedLast_ = false;
   armed_ = Armed::Nothing;
   transfer_ = Transfer::Command;
@@ -148,7 +146,7 @@ void Pic16c84::EnterProgrammingMode(int64_t now) {
   Note(now, "enter programming mode");
 }
 
-void Pic16c84::LeaveProgrammingMode(int64_t now) {
+void SimChip::LeaveProgrammingMode(int64_t now) {
   if (cycle_.kind != Cycle::Kind::None) {
     Spoil(now);
   }
@@ -157,7 +155,7 @@ void Pic16c84::LeaveProgrammingMode(int64_t now) {
   Note(now, "leave programming mode");
 }
 
-void Pic16c84::Execute(int64_t now) {
+void SimChip::Execute(int64_t now) {
   ++record_.commands[static_cast<std::size_t>(command_)];
   const Armed armed = std::exchange(armed_, Armed::Nothing);
   switch (command_) {
@@ -183,7 +181,7 @@ void Pic16c84::Execute(int64_t now) {
       armed_ = Armed::BulkErase;
       break;
     case ChipEraseStepOne:
-      if (counter_ == ConfigurationWord) {
+      if (counter_ == ConfigWordAddress) {
         armed_ = Armed::AfterOne;
       }
       break;
@@ -196,7 +194,7 @@ void Pic16c84::Execute(int64_t now) {
   Note(now, "command %d %s at 0x%04X", command_, CommandName(command_), counter_);
 }
 
-void Pic16c84::FinishLoad(int64_t now, uint16_t data) {
+void SimChip::FinishLoad(int64_t now, uint16_t data) {
   uint16_t latched = data;
   switch (command_) {
     case LoadConfiguration:
@@ -207,7 +205,7 @@ void Pic16c84::FinishLoad(int64_t now, uint16_t data) {
       eepromLoadedLast_ = false;
       break;
     default:
-      eepromLatch_ = static_cast<uint8_t>(data & ChipContents::BlankEeprom);
+      eepromLatch_ = static_cast<uint8_t>(data & BlankEepromByte);
       eepromLoadedLast_ = true;
       latched = eepromLatch_;
       break;
@@ -215,7 +213,7 @@ void Pic16c84::FinishLoad(int64_t now, uint16_t data) {
   Note(now, "command %d %s 0x%04X at 0x%04X", command_, CommandName(command_), latched, counter_);
 }
 
-void Pic16c84::StartRead(int64_t now, uint16_t value) {
+void SimChip::StartRead(int64_t now, uint16_t value) {
   // Start and stop bits are 0; the chip drives bit by bit on rising clock edges.
   shift_ = uint32_t{value} << 1;
   bits_ = 0;
@@ -223,7 +221,7 @@ void Pic16c84::StartRead(int64_t now, uint16_t value) {
   Note(now, "command %d %s -> 0x%04X at 0x%04X", command_, CommandName(command_), value, counter_);
 }
 
-void Pic16c84::BeginCycle(int64_t now, Armed armed) {
+void SimChip::BeginCycle(int64_t now, Armed armed) {
   cycle_ = Cycle{};
   cycle_.begun = now;
   cycle_.address = counter_;
@@ -246,7 +244,7 @@ void Pic16c84::BeginCycle(int64_t now, Armed armed) {
   Note(now, "programming cycle begins at 0x%04X", counter_);
 }
 
-void Pic16c84::Commit(int64_t at) {
+void SimChip::Commit(int64_t at) {
   const Cycle cycle = std::exchange(cycle_, Cycle{});
   switch (cycle.kind) {
     case Cycle::Kind::Write:
@@ -260,15 +258,12 @@ void Pic16c84::Commit(int64_t at) {
       if (Protected()) {
         Note(at, "bulk erase refused: code protected");
       } else {
-        Erase(ChipCell::Memory::Program, contents_.program.size());
+        Erase(Region::ProgramMemory);
         Note(at, "bulk erase");
       }
       break;
     case Cycle::Kind::ChipErase:
-      Erase(ChipCell::Memory::Program, contents_.program.size());
-      Erase(ChipCell::Memory::Id, contents_.ids.size());
-      Erase(ChipCell::Memory::Config, 1);
-      Erase(ChipCell::Memory::Eeprom, contents_.eeprom.size());
+      for (const MemoryRegion& memory : part_.memories) Erase(memory.region);
       Note(at, Protected() ? "chip erased, still protected (stuck configuration word)"
                            : "chip erased, protection lifted");
       break;
@@ -277,68 +272,68 @@ void Pic16c84::Commit(int64_t at) {
   }
 }
 
-void Pic16c84::Spoil(int64_t now) {
+void SimChip::Spoil(int64_t now) {
   cycle_ = Cycle{};
   Note(now, "programming cycle spoiled");
 }
 
-void Pic16c84::Write(int64_t at, ChipCell cell, uint16_t value) {
-  const int32_t address = WordAddressOf(cell);
-  const bool guarded =
-      cell.memory == ChipCell::Memory::Program || cell.memory == ChipCell::Memory::Eeprom;
+void SimChip::Write(int64_t at, ChipCell cell, uint16_t value) {
+  const int32_t address = WordAddressOf(part_, cell);
+  const bool guarded = cell.region == Region::ProgramMemory || cell.region == Region::EepromData;
   if (stuck_.Contains(cell)) {
     Note(at, "programming cycle: 0x%04X is stuck, nothing written", address);
   } else if (guarded && Protected()) {
     Note(at, "programming cycle: 0x%04X is code protected, nothing written", address);
   } else {
     // Only an erase lifts the protection.
-    const bool keepProtected = cell.memory == ChipCell::Memory::Config && Protected();
+    const bool keepProtected = cell.region == Region::ConfigWord && Protected();
     SetCell(contents_, cell,
-            keepProtected ? static_cast<uint16_t>(value & ~ProtectionOffBit) : value);
+            keepProtected ? static_cast<uint16_t>(value & ~part_.config.protection) : value);
     Note(at, "programming cycle written 0x%04X := 0x%04X", address, CellValue(contents_, cell));
   }
 }
 
-void Pic16c84::Erase(ChipCell::Memory memory, std::size_t cells) {
+void SimChip::Erase(Region region) {
+  const auto cells = static_cast<std::size_t>(part_.Memory(region).cells);
   for (std::size_t index = 0; index < cells; ++index) {
-    if (!stuck_.Contains({memory, index})) {
-      SetCell(contents_, {memory, index}, ChipContents::BlankWord);
+    if (!stuck_.Contains({region, index})) {
+      SetCell(contents_, {region, index}, BlankWord);
     }
   }
 }
 
-bool Pic16c84::Protected() const {
-  return (contents_.config & ProtectionOffBit) == 0;
+bool SimChip::Protected() const {
+  return part_.Protected(contents_.config);
 }
 
-std::optional<ChipCell> Pic16c84::ProgramCell() const {
+std::optional<ChipCell> SimChip::ProgramCell() const {
   if (counter_ < ConfigurationSpace) {
-    return ChipCell{ChipCell::Memory::Program, counter_ % contents_.program.size()};
+    return ChipCell{Region::ProgramMemory, counter_ % contents_.program.size()};
   }
-  const std::optional<ChipCell> cell = ChipCellAt(counter_);
-  if (cell && cell->memory != ChipCell::Memory::Eeprom) {
+  const std::optional<ChipCell> cell = ChipCellAt(part_, counter_);
+  if (cell && cell->region != Region::EepromData) {
     return cell;
   }
   return std::nullopt;
 }
 
-ChipCell Pic16c84::EepromCell() const {
-  return {ChipCell::Memory::Eeprom, counter_ % contents_.eeprom.size()};
+ChipCell SimChip::EepromCell() const {
+  return {Region::EepromData, counter_ % contents_.eeprom.size()};
 }
 
-uint16_t Pic16c84::ReadProgram() const {
+uint16_t SimChip::ReadProgram() const {
   const std::optional<ChipCell> cell = ProgramCell();
   if (!cell) {
     return NoCellReads;
   }
-  return cell->memory == ChipCell::Memory::Program && Protected() ? 0 : CellValue(contents_, *cell);
+  return cell->region == Region::ProgramMemory && Protected() ? 0 : CellValue(contents_, *cell);
 }
 
-uint16_t Pic16c84::ReadEeprom() const {
+uint16_t SimChip::ReadEeprom() const {
   return Protected() ? 0 : CellValue(contents_, EepromCell());
 }
 
-void Pic16c84::Note(int64_t now, const char* format, ...) {
+void SimChip::Note(int64_t now, const char* format, ...) {
   if (trace_ == nullptr) {
     return;
   }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+#include "target/part.h"
+
+namespace isp84 {
+
+// The region's name in the progress line.
+std::string_view RegionText(Region region);
+
+}  // namespace isp84

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace isp84 {
+
+// The programmer circuit's lines, as the parallel port's registers carry them.
+
+// Data register, written by the PC.
+inline constexpr uint8_t DataLine = 0x01;     // the data bit to the chip
+inline constexpr uint8_t ClockLine = 0x02;    // the chip's programming clock
+inline constexpr uint8_t ReleaseLine = 0x04;  // set: the PC lets go of the data line (pull-up)
+inline constexpr uint8_t VppLine = 0x08;      // MCLR to the programming voltage
+inline constexpr uint8_t ResetLine = 0x10;    // MCLR low; wins over the other two
+inline constexpr uint8_t RunLine = 0x20;      // MCLR to the supply: the chip runs
+// Bits 6 and 7 drive nothing; the programmer always writes them set.
+inline constexpr uint8_t UnusedLines = 0xC0;
+
+// Status register, read by the PC.
+inline constexpr uint8_t OscillatorStatus = 0x20;  // the circuit's 200 kHz oscillator
+inline constexpr uint8_t DataLineStatus = 0x40;    // the level on the data line
+
+// Every byte the data register is ever given.
+inline constexpr uint8_t RunValue = UnusedLines | RunLine | ReleaseLine;
+inline constexpr uint8_t ResetValue = RunValue | ResetLine;
+inline constexpr uint8_t ResetLowValue = UnusedLines | ResetLine;
+inline constexpr uint8_t ProgramLowValue = UnusedLines | VppLine;
+inline constexpr uint8_t IdleValue = ProgramLowValue | ReleaseLine;
+inline constexpr uint8_t SendClockHighValue = ProgramLowValue | ClockLine;  // plus the data bit
+inline constexpr uint8_t ReadClockHighValue = IdleValue | ClockLine;
+
+static_assert(RunValue == 0xE4);
+static_assert(ResetValue == 0xF4);
+static_assert(ResetLowValue == 0xD0);
+static_assert(ProgramLowValue == 0xC8);
+static_assert(IdleValue == 0xCC);
+static_assert(SendClockHighValue == 0xCA);
+static_assert(ReadClockHighValue == 0xCE);
+
+}  // namespace isp84
