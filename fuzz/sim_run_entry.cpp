@@ -24,8 +24,6 @@ std::set<int64_t> NamedAddresses(std::string_view bytes) {
   return addresses;
 }
 
-constexpr int32_t LastCellAddress = 0x213F;
-
 }  // namespace
 
 void FuzzSimulatedRun(std::string_view bytes) {
@@ -40,11 +38,13 @@ void FuzzSimulatedRun(std::string_view bytes) {
   const ChipContents chip = session->contents();
   const ChipContents blank;
   const std::set<int64_t> named = NamedAddresses(bytes);
-  for (int32_t address = 0; address <= LastCellAddress; ++address) {
-    const auto cell = ChipCellAt(Pic16c84, address);
-    if (!cell || named.contains(address)) continue;
-    Require(CellValue(chip, *cell) == CellValue(blank, *cell),
-            "a cell the file does not name stays blank: " + std::to_string(address));
+  for (const MemoryRegion& memory : chip.part->memories) {
+    for (int32_t address = memory.first; address <= memory.last(); ++address) {
+      if (named.contains(address)) continue;
+      const ChipCell cell = *ChipCellAt(*chip.part, address);
+      Require(CellValue(chip, cell) == CellValue(blank, cell),
+              "a cell the file does not name stays blank: " + std::to_string(address));
+    }
   }
 }
 

@@ -30,6 +30,7 @@ void Link::WaitOscillatorEdge() {
       deadline = now + StoppedOscillatorMicroseconds;
     } else if (now >= deadline) {
       port_.WriteData(RunValue);
+      console_.StartLine();
       console_.WriteLine("Hardware Error, 200KHz oscillator stopped");
       throw RunEnd{1};
     }

@@ -9,9 +9,12 @@ namespace isp84 {
 class Console {
  public:
   virtual ~Console() = default;
-  virtual void Write(std::string_view text) = 0;
   virtual void ClearToEndOfLine() = 0;
 
+  void Write(std::string_view text) {
+    if (!text.empty()) lineOpen_ = text.back() != '\n' && text.back() != '\r';
+    Put(text);
+  }
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
   void EndLine() { Write("\r\n"); }
   void WriteLine(std::string_view text) {
@@ -24,6 +27,17 @@ class Console {
     WriteChar('\r');
     ClearToEndOfLine();
   }
+  // Ends a line that holds text, so that what follows starts a line of its own.
+  void StartLine() {
+    if (lineOpen_) EndLine();
+  }
+
+ protected:
+  // The text as it goes to the screen.
+  virtual void Put(std::string_view text) = 0;
+
+ private:
+  bool lineOpen_ = false;
 };
 
 }  // namespace isp84

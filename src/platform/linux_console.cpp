@@ -9,14 +9,14 @@ namespace isp84 {
 
 LinuxConsole::LinuxConsole() : isTerminal_(isatty(STDOUT_FILENO) == 1) {}
 
-void LinuxConsole::Write(std::string_view text) {
+void LinuxConsole::Put(std::string_view text) {
   if (const int error = WriteAll(STDOUT_FILENO, text); error != 0) {
     FailIo("cannot write to standard output", error);
   }
 }
 
 void LinuxConsole::ClearToEndOfLine() {
-  if (isTerminal_) Write("\x1b[K");
+  if (isTerminal_) Put("\x1b[K");
 }
 
 }  // namespace isp84

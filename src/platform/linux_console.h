@@ -9,8 +9,10 @@ namespace isp84 {
 class LinuxConsole : public Console {
  public:
   LinuxConsole();
-  void Write(std::string_view text) override;
   void ClearToEndOfLine() override;
+
+ protected:
+  void Put(std::string_view text) override;
 
  private:
   bool isTerminal_;

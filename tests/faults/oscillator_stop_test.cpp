@@ -30,8 +30,8 @@ void PrintTo(const StopCase& c, std::ostream* out) {
 }
 
 // A protected chip and a file that asks for protection take the run through
-// every phase. The stop times come from a traced run of the same
-// (isp84-sim --protect --trace FILE --vcd FILE examples/protect.hex): each
+// every phase. A stop ends the open progress line before its report. The stop times come from a
+// traced run of the same (isp84-sim --protect --trace FILE --vcd FILE examples/protect.hex): each
 // lies inside the phase its row names, which the last chip event confirms.
 const StopCase StopCases[] = {
     {"AtTheStart", 0, "Delay loop cal:     1.0\n" + CannotDetect, ""},
@@ -45,12 +45,13 @@ const StopCase StopCases[] = {
      "enter programming mode"},
     {"InTheMiddleOfARead", 1032, "Code Checksum:      5E9C\n" + Stopped,
      "command 4 read program data -> 0x3FEF at 0x2007"},
-    {"DuringTheEraseOfAProtectedChip", 1540, "Code protected part, bulk erasing....." + Stopped,
+    {"DuringTheEraseOfAProtectedChip", 1540, "Code protected part, bulk erasing.....\n" + Stopped,
      "chip erased, protection lifted"},
-    {"InTheMiddleOfACommand", 2755, "Program memory Addr: 0002 := 0186" + Stopped,
+    {"InTheMiddleOfACommand", 2755, "Program memory Addr: 0002 := 0186\n" + Stopped,
      "command 4 read program data -> 0x1683 at 0x0001"},
-    {"InTheMiddleOfADataFrame", 2848, "Program memory Addr: 0005 := 2804" + Stopped,
+    {"InTheMiddleOfADataFrame", 2848, "Program memory Addr: 0005 := 2804\n" + Stopped,
      "command 4 read program data -> 0x3FFF at 0x0005"},
+    {"DuringTheVerifyPass", 3300, "Verifying...\n" + Stopped, "enter programming mode"},
     {"DuringTheConfigurationReport", 4200, "Verify done:        No errors\n" + Stopped,
      "command 4 read program data -> 0x0000 at 0x2000"},
     {"DuringTheProtection", 4702, "protecting now...\n" + Stopped,

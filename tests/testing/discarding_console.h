@@ -7,8 +7,10 @@ namespace isp84::testing {
 // Keeps nothing: for runs whose console is not what is looked at.
 class DiscardingConsole final : public Console {
  public:
-  void Write(std::string_view) override {}
   void ClearToEndOfLine() override {}
+
+ protected:
+  void Put(std::string_view) override {}
 };
 
 }  // namespace isp84::testing

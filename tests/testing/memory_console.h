@@ -10,12 +10,14 @@ namespace isp84::testing {
 // as a terminal would receive it.
 class MemoryConsole : public Console {
  public:
-  void Write(std::string_view text) override { raw_.append(text); }
   void ClearToEndOfLine() override { raw_.append("\x1b[K"); }
 
   const std::string& raw() const { return raw_; }
   // What a terminal shows (see ScreenText).
   std::string screen() const;
+
+ protected:
+  void Put(std::string_view text) override { raw_.append(text); }
 
  private:
   std::string raw_;
