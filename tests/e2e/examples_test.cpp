@@ -96,5 +96,23 @@ TEST(Examples, ReadBackGivesTheWordsOfTheFile) {
   }
 }
 
+// A chip read back is a file that programs onto a blank chip as it stands,
+// every blank cell and the whole configuration word included.
+TEST(Examples, ReadBackProgramsOntoABlankChip) {
+  for (const char* name : {"blink.hex", "blink32.hex"}) {
+    const SessionResult programmed = RunSession(ExampleFile(name));
+    MemoryFileWriter files;
+    ASSERT_EQ(RunReadSession(files, Overwrite::Refuse, programmed.chip).exitCode, 0) << name;
+
+    const SessionResult copy = RunSession(files.files.at(ReadFile));
+    EXPECT_EQ(copy.exitCode, 0) << copy.screen;
+    EXPECT_NE(copy.screen.find("Programming done:   No errors\n"
+                               "Verify done:        No errors\n"),
+              std::string::npos)
+        << copy.screen;
+    EXPECT_EQ(copy.chip, programmed.chip) << name;
+  }
+}
+
 }  // namespace
 }  // namespace isp84::testing

@@ -66,6 +66,34 @@ TEST(Session, ChipThatHoldsTheFileIsNotProgrammedAgain) {
   EXPECT_EQ(run.chip, SmallFileChip());
 }
 
+// Filled with 0xFF, as gplink -f 0xFFFF or srec_cat -fill 0xFF leave a
+// file, or with the chip's own blank values: the same chip, no error.
+TEST(Session, WordsWiderThanTheirCellsProgramAsTheirHeldBits) {
+  const SessionResult ffFilled = RunSession(HexLines({
+      ":040000000528FFFFD1",
+      ":08400000FFFFFFFFFFFFFFFFC0",
+      ":02400E00FFFFB2",
+      ":04420000FFFF341276",
+      ":00000001FF",
+  }));
+  const SessionResult blankFilled = RunSession(HexLines({
+      ":040000000528FF3F91",
+      ":08400000FF3FFF3FFF3FFF3FC0",
+      ":02400E00FF3F72",
+      ":04420000FF00340087",
+      ":00000001FF",
+  }));
+  for (const SessionResult* run : {&ffFilled, &blankFilled}) {
+    EXPECT_EQ(run->exitCode, 0) << run->screen;
+    EXPECT_NE(run->screen.find("Programming done:   No errors\nVerify done:        No errors\n"),
+              std::string::npos)
+        << run->screen;
+  }
+  EXPECT_EQ(ffFilled.chip, blankFilled.chip);
+  EXPECT_EQ(ffFilled.chip.program[0], 0x2805);
+  EXPECT_EQ(ffFilled.chip.eeprom[1], 0x34);
+}
+
 TEST(Session, ProtectedChipIsErasedFirst) {
   ChipContents protectedChip;
   std::ranges::fill(protectedChip.program, 0x0123);
