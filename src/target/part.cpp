@@ -1,11 +1,31 @@
 #include "target/part.h"
 
+#include <algorithm>
+
 namespace isp84 {
 namespace {
 
 // The first ID location shows its low byte, the others their low nibble.
 constexpr uint16_t FirstIdMask = 0x00FF;
 constexpr uint16_t IdMask = 0x000F;
+
+// ROM parts: only their EE data and configuration word take a write.
+constexpr std::array<std::string_view, 2> RomParts{"PIC16CR83", "PIC16CR84"};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
+// The name without "pic", as the user types it: 16f84a.
+std::string ShortName(std::string_view name) {
+  std::string lower = Lower(name);
+  if (lower.starts_with("pic")) lower.erase(0, 3);
+  return lower;
+}
 
 }  // namespace
 
@@ -29,6 +49,27 @@ uint16_t Part::ReadMask(int32_t wordAddress) const {
       break;
   }
   return WordBits;
+}
+
+const Part* FindPart(std::string_view name, std::string& error) {
+  const std::string wanted = ShortName(name);
+  for (const Part* part : Parts) {
+    if (ShortName(part->name) == wanted) return part;
+  }
+  for (std::string_view rom : RomParts) {
+    if (ShortName(rom) == wanted) {
+      error = "the " + std::string(rom) + " has ROM program memory, which cannot be programmed";
+      return nullptr;
+    }
+  }
+  error = "unknown part '" + std::string(name) + "' (parts: " + PartNames() + ")";
+  return nullptr;
+}
+
+std::string PartNames() {
+  std::string names;
+  for (const Part* part : Parts) names += (names.empty() ? "" : ", ") + ShortName(part->name);
+  return names;
 }
 
 }  // namespace isp84

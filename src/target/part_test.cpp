@@ -34,5 +34,48 @@ TEST(Pic16c84Part, ReadMasks) {
   }
 }
 
+TEST(Parts, FlashPartsHaveTheirOwnMapsAndBits) {
+  EXPECT_EQ(Pic16f83.RegionOf(0x01FF), Region::ProgramMemory);
+  EXPECT_EQ(Pic16f83.RegionOf(0x0200), Region::Illegal);
+  EXPECT_EQ(Pic16f84.RegionOf(0x03FF), Region::ProgramMemory);
+  EXPECT_EQ(Pic16f84a.ReadMask(0x2007), 0x3FFF);
+  // Any cleared protection bit protects a flash part; only bit 4 a 16C84.
+  EXPECT_TRUE(Pic16f84a.Protected(0x3FEF));
+  EXPECT_TRUE(Pic16f84a.Protected(0x2FFF));
+  EXPECT_FALSE(Pic16f84a.Protected(0x3FF0 | 0x0007));
+  EXPECT_FALSE(Pic16c84.Protected(0x001F));
+  EXPECT_TRUE(Pic16c84.Protected(0x3FEF));
+  // Only the 16F84A answers with an ID, whatever its revision.
+  EXPECT_TRUE(Pic16f84a.Identifies(0x0560));
+  EXPECT_TRUE(Pic16f84a.Identifies(0x057F));
+  EXPECT_FALSE(Pic16f84a.Identifies(0x3FFF));
+  EXPECT_FALSE(Pic16f84a.Identifies(0x0000));
+  EXPECT_FALSE(Pic16f84.Identifies(0x0560));
+}
+
+TEST(Parts, FoundByTheNamesUsersType) {
+  struct Case {
+    const char* name;
+    const Part* part;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"16c84", &Pic16c84, ""},
+           Case{"PIC16F84A", &Pic16f84a, ""},
+           Case{"pic16f84", &Pic16f84, ""},
+           Case{"16F83", &Pic16f83, ""},
+           Case{"16cr84", nullptr,
+                "the PIC16CR84 has ROM program memory, which cannot be programmed"},
+           Case{"PIC16CR83", nullptr,
+                "the PIC16CR83 has ROM program memory, which cannot be programmed"},
+           Case{"16f628", nullptr, "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83)"},
+           Case{"pic", nullptr, "unknown part 'pic' (parts: 16c84, 16f84a, 16f84, 16f83)"},
+       }) {
+    std::string error;
+    EXPECT_EQ(FindPart(c.name, error), c.part) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace isp84
