@@ -7,8 +7,7 @@
 
 namespace isp84 {
 
-void ReportConfiguration(DeviceCommands& device, Console& console) {
-  const Part& part = device.part();
+void ReportConfiguration(DeviceCommands& device, Console& console, const Part& part) {
   const MemoryRegion& idLocations = part.Memory(Region::IdLocation);
   device.EnterProgramMode();
   device.LoadConfiguration(0);
@@ -23,7 +22,10 @@ void ReportConfiguration(DeviceCommands& device, Console& console) {
   const bool powerUpTimer = ((bits & config.powerUpTimer) != 0) == config.powerUpTimerOnWhenSet;
 
   static constexpr std::array<const char*, 4> Oscillators = {"LP", "XT", "HS", "RC"};
-  console.WriteLine("Config word:        " + HexByteText(static_cast<int16_t>(bits)));
+  // A word of more than eight implemented bits shows them all.
+  console.WriteLine("Config word:        " + (config.implemented > 0xFF
+                                                  ? HexWordText(bits)
+                                                  : HexByteText(static_cast<int16_t>(bits))));
   console.WriteLine("Hex ID nibbles:     " + ids);
   console.WriteLine(part.Protected(static_cast<uint16_t>(bits)) ? "Code protection:    ON"
                                                                 : "Code Protection:    OFF");

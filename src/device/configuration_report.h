@@ -5,8 +5,8 @@
 
 namespace isp84 {
 
-// Prints the chip's ID nibbles and its decoded configuration word, then
-// leaves the chip running.
-void ReportConfiguration(DeviceCommands& device, Console& console);
+// Prints the chip's ID nibbles and its configuration word decoded by the
+// part's bits, then leaves the chip running.
+void ReportConfiguration(DeviceCommands& device, Console& console, const Part& part);
 
 }  // namespace isp84

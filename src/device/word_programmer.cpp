@@ -14,8 +14,9 @@ bool UsesConfigurationLoad(Region region) {
 // A file word wider than its cell (FFFF in program memory, 1234 in EE data,
 // a configuration word with its unimplemented bits set) counts as held when
 // the bits the cell shows are equal.
-bool WordProgrammer::Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) const {
-  return maskedRead == (target & part_.ReadMask(wordAddress));
+bool WordProgrammer::Holds(int32_t wordAddress, int32_t read, int32_t target) const {
+  const int32_t mask = part_.ReadMask(wordAddress);
+  return (read & mask) == (target & mask);
 }
 
 int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
@@ -40,10 +41,17 @@ void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target
   device_.AdvanceTo(wordAddress);
 }
 
-int32_t WordProgrammer::Read(int32_t wordAddress, Region region) {
-  const int32_t value =
-      region == Region::EepromData ? device_.ReadEepromData() : device_.ReadProgramData();
-  return value & part_.ReadMask(wordAddress);
+int32_t WordProgrammer::Read(Region region) {
+  return region == Region::EepromData ? device_.ReadEepromData() : device_.ReadProgramData();
+}
+
+const ProgrammingCycle& WordProgrammer::CycleFor(Region region, int32_t read) const {
+  // A part that can program without erasing saves the erase on a word that
+  // already reads erased; EE data always takes the full cycle.
+  if (part_.programOnly && region != Region::EepromData && read == BlankWord) {
+    return *part_.programOnly;
+  }
+  return part_.eraseProgram;
 }
 
 bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
@@ -63,21 +71,22 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   }
 
   Position(wordAddress, region, target);
-  if (!Holds(wordAddress, Read(wordAddress, region), target)) {
+  const int32_t firstRead = Read(region);
+  if (!Holds(wordAddress, firstRead, target)) {
     // In the configuration space the load that positions the chip latches
     // the word to program; elsewhere the chip already stands at the word.
     if (UsesConfigurationLoad(region)) device_.LoadConfiguration(target);
     device_.AdvanceTo(wordAddress);
     if (region == Region::ProgramMemory) device_.LoadProgramData(target);
     if (region == Region::EepromData) device_.LoadEepromData(target);
-    device_.BeginProgramming();
+    device_.BeginProgramming(CycleFor(region, firstRead));
   }
 
-  const int32_t readBack = Read(wordAddress, region);
+  const int32_t readBack = Read(region);
   if (Holds(wordAddress, readBack, target)) return true;
   console_.Bell();
   console_.Write(" ! NOT VERIFIED, Device = ");
-  console_.WriteLine(HexWordText(readBack));
+  console_.WriteLine(HexWordText(readBack & part_.ReadMask(wordAddress)));
   return false;
 }
 
@@ -87,7 +96,7 @@ bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue) {
   const Region region = part_.RegionOf(wordAddress);
   if (region == Region::Illegal) return true;
   Position(wordAddress, region, target);
-  return Holds(wordAddress, Read(wordAddress, region), target);
+  return Holds(wordAddress, Read(region), target);
 }
 
 }  // namespace isp84

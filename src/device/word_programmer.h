@@ -12,11 +12,8 @@ namespace isp84 {
 // in the part's memory map, and keeps the file's configuration bits.
 class WordProgrammer {
  public:
-  WordProgrammer(DeviceCommands& device, Console& console)
-      : device_(device),
-        console_(console),
-        part_(device.part()),
-        configFromFile_(part_.config.implemented) {}
+  WordProgrammer(DeviceCommands& device, Console& console, const Part& part)
+      : device_(device), console_(console), part_(part), configFromFile_(part.config.implemented) {}
 
   // Prints the word's progress line; programs the word only when the chip
   // holds something else. False when it does not read back as wanted.
@@ -33,9 +30,11 @@ class WordProgrammer {
   int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
   void ReenterWhenPassed(int32_t wordAddress);
   void Position(int32_t wordAddress, Region region, int32_t target);
-  int32_t Read(int32_t wordAddress, Region region);
+  // The word where the chip stands, as read.
+  int32_t Read(Region region);
+  const ProgrammingCycle& CycleFor(Region region, int32_t read) const;
   // The cell holds what the file asks of it: the bits a read shows are equal.
-  bool Holds(int32_t wordAddress, int32_t maskedRead, int32_t target) const;
+  bool Holds(int32_t wordAddress, int32_t read, int32_t target) const;
 
   DeviceCommands& device_;
   Console& console_;

@@ -6,8 +6,9 @@ namespace isp84 {
 namespace {
 
 constexpr int IncrementsToConfigWord = ConfigWordAddress - ConfigurationSpace;
-constexpr int16_t DisableProtectionFirst = 1;
-constexpr int16_t DisableProtectionSecond = 7;
+// Commands 1 and 7 around a programming cycle erase instead of writing.
+constexpr int16_t RowSelectFirst = 1;
+constexpr int16_t RowSelectSecond = 7;
 
 }  // namespace
 
@@ -39,9 +40,9 @@ void DeviceCommands::LoadEepromData(int32_t data) {
   link_.SendDataWord(data);
 }
 
-void DeviceCommands::BeginProgramming() {
-  link_.SendCommand(BeginProgrammingCommand);
-  timing_.TimedWait(30);
+void DeviceCommands::BeginProgramming(const ProgrammingCycle& cycle) {
+  link_.SendCommand(cycle.command);
+  timing_.TimedWait(cycle.waitMilliseconds);
   console_.WriteChar('*');
 }
 
@@ -68,49 +69,67 @@ void DeviceCommands::SendBareCommand(int16_t command) {
   addressCounter_ = UnknownAddress;
 }
 
+void DeviceCommands::SendRowSelects() {
+  SendBareCommand(RowSelectFirst);
+  SendBareCommand(RowSelectSecond);
+}
+
 void DeviceCommands::SendBareIncrements(int count) {
   for (int i = 0; i < count; ++i) SendBareCommand(IncrementAddressCommand);
 }
 
-int16_t DeviceCommands::ReadConfigBits() {
+ChipIdentity DeviceCommands::ReadConfigBits() {
   EnterProgramMode();
   LoadConfiguration(0);
-  SendBareIncrements(IncrementsToConfigWord);
-  const int32_t bits = ReadProgramData() & part_.config.implemented;
+  SendBareIncrements(DeviceIdAddress - ConfigurationSpace);
+  const auto deviceId = static_cast<uint16_t>(ReadProgramData());
+  SendBareIncrements(ConfigWordAddress - DeviceIdAddress);
+  const auto configWord = static_cast<uint16_t>(ReadProgramData());
   LeaveRunning();
   timing_.TimedWait(100);
-  return static_cast<int16_t>(bits);
+  return {deviceId, configWord};
 }
 
-void DeviceCommands::EraseProtectedDevice() {
+void DeviceCommands::EraseProtectedDevice(const Part& part) {
   // Programming-mode entry from the running chip, a dot per step.
   for (uint8_t value : {ResetValue, ResetLowValue, ProgramLowValue, IdleValue}) {
     link_.WriteData(value);
     timing_.TimedWait(100);
     console_.WriteChar('.');
   }
-  // Bare: the chip moves to 0x2000 without AddressCounter.
+  const uint16_t wait = part.eraseProgram.waitMilliseconds;
+  // Bare: the chip moves to 0x2000 without AddressCounter. The load's set
+  // protection bits are what lets the sequence lift the protection.
   SendBareCommand(LoadConfigurationCommand);
-  link_.SendDataWord(part_.config.protection);
+  link_.SendDataWord(part.config.protection);
   SendBareIncrements(IncrementsToConfigWord);
-  SendBareCommand(DisableProtectionFirst);
-  SendBareCommand(DisableProtectionSecond);
+  SendRowSelects();
   SendBareCommand(BeginProgrammingCommand);
-  timing_.TimedWait(30);
-  SendBareCommand(DisableProtectionFirst);
-  SendBareCommand(DisableProtectionSecond);
+  timing_.TimedWait(wait);
+  SendRowSelects();
   timing_.TimedWait(100);
   console_.WriteChar('.');
   EnterProgramMode();
-  SendBareCommand(BulkEraseProgramCommand);
-  SendBareCommand(BeginProgrammingCommand);
-  timing_.TimedWait(30);
+  BulkEraseProgramMemory(part);
   EnterProgramMode();
 }
 
-void DeviceCommands::ProtectDevice(int32_t configWord) {
+void DeviceCommands::BulkEraseProgramMemory(const Part& part) {
+  const bool rowSelects = part.bulkErase == BulkErase::LoadedCommands1And7;
+  if (part.bulkErase != BulkErase::Command9) LoadProgramData(BlankWord);
+  if (rowSelects) {
+    SendRowSelects();
+  } else {
+    SendBareCommand(BulkEraseProgramCommand);
+  }
+  SendBareCommand(BeginProgrammingCommand);
+  timing_.TimedWait(part.eraseProgram.waitMilliseconds);
+  if (rowSelects) SendRowSelects();
+}
+
+void DeviceCommands::ProtectDevice(const Part& part, int32_t configWord) {
   EnterProgramMode();
-  LoadConfiguration(configWord);
+  LoadConfiguration(configWord & ~part.config.protection);
   SendBareIncrements(IncrementsToConfigWord);
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(100);

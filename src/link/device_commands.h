@@ -21,7 +21,13 @@ enum DeviceCommand : int16_t {
   BulkEraseProgramCommand = 9,
 };
 
-// The part in the socket in programming mode, with the programmer's own
+// What the chip shows of itself in its configuration space, as read.
+struct ChipIdentity {
+  uint16_t deviceId;  // the word at 0x2006
+  uint16_t configWord;
+};
+
+// The chip in programming mode, with the programmer's own
 // record of the chip's address counter: no command reads the counter back,
 // and it only moves forward, so every operation here that moves it keeps
 // AddressCounter in step. A bare command (SendBareCommand) moves the chip
@@ -31,10 +37,9 @@ class DeviceCommands {
  public:
   static constexpr int32_t UnknownAddress = -1;
 
-  DeviceCommands(Link& link, Timing& timing, Console& console, const Part& part)
-      : link_(link), timing_(timing), console_(console), part_(part) {}
+  DeviceCommands(Link& link, Timing& timing, Console& console)
+      : link_(link), timing_(timing), console_(console) {}
 
-  const Part& part() const { return part_; }
   int32_t AddressCounter() const { return addressCounter_; }
   bool AddressCounterKnown() const { return addressCounter_ != UnknownAddress; }
 
@@ -45,31 +50,34 @@ class DeviceCommands {
   void LoadConfiguration(int32_t data);
   void LoadProgramData(int32_t data);
   void LoadEepromData(int32_t data);
-  // Programs the loaded word, waits for the cycle and shows "*".
-  void BeginProgramming();
+  // Programs the loaded word with the cycle, waits for it and shows "*".
+  void BeginProgramming(const ProgrammingCycle& cycle);
   int32_t ReadProgramData();
   int32_t ReadEepromData();
   // Steps the chip forward to target; nothing when it stands there or beyond.
   void AdvanceTo(int32_t target);
 
-  // The configuration word's implemented bits; leaves the chip running.
-  int16_t ReadConfigBits();
-  // Erases a code-protected chip, showing five dots, and leaves it in
-  // programming mode at address 0.
-  void EraseProtectedDevice();
-  // Programs the configuration word with configWord, protection bits
-  // included; not read back.
-  void ProtectDevice(int32_t configWord);
+  // The device ID word and the configuration word; leaves the chip running.
+  ChipIdentity ReadConfigBits();
+  // Erases a code-protected chip by the part's own sequence, showing five
+  // dots, and leaves it in programming mode at address 0.
+  void EraseProtectedDevice(const Part& part);
+  // Erases program memory by the part's own sequence, where the chip stands.
+  void BulkEraseProgramMemory(const Part& part);
+  // Programs the configuration word with configWord and every protection
+  // bit cleared; not read back.
+  void ProtectDevice(const Part& part, int32_t configWord);
 
   // A command that moves the chip without AddressCounter.
   void SendBareCommand(int16_t command);
   void SendBareIncrements(int count);
 
  private:
+  void SendRowSelects();
+
   Link& link_;
   Timing& timing_;
   Console& console_;
-  const Part& part_;
   // Unknown until the first EnterProgramMode, which every sequence starts with.
   int32_t addressCounter_ = UnknownAddress;
 };

@@ -6,6 +6,7 @@
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "run/part_recognition.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
 #include "run/start_run.h"
@@ -33,7 +34,7 @@ int Read(const ReaderPlatform& platform, const std::string& path, Overwrite over
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
-  DeviceCommands device(link, timing, console, Pic16c84);
+  DeviceCommands device(link, timing, console);
 
   StartRun(link, timing, console);
   console.WriteLine("Output file:        " + path);
@@ -42,14 +43,17 @@ int Read(const ReaderPlatform& platform, const std::string& path, Overwrite over
     return Failure;
   }
 
-  if (device.part().Protected(static_cast<uint16_t>(device.ReadConfigBits()))) {
+  const PartInSocket socket = ReadPartInSocket(device, console, nullptr);
+  if (socket.part == nullptr) return Failure;
+  const Part& part = *socket.part;
+  if (part.Protected(socket.chip.configWord)) {
     console.WriteLine("Code protected part: program memory and EE data read as zeros.");
   }
-  const ChipContents chip = ReadChip(device, console);
+  const ChipContents chip = ReadChip(device, console, part);
   const std::string image = ChipImageText(chip);
   PrintSummary(chip, image, console);
   // Leaves the chip running.
-  ReportConfiguration(device, console);
+  ReportConfiguration(device, console, part);
 
   // Only now, with the chip done with: a read that fails leaves no file.
   const std::error_code written = platform.files.Write(path, image, overwrite);

@@ -47,13 +47,14 @@ std::string ErrorsText(int32_t errors) {
 
 }  // namespace
 
-void CheckProtection(DeviceCommands& device, Console& console) {
-  if (!device.part().Protected(static_cast<uint16_t>(device.ReadConfigBits()))) {
+void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
+                     const ChipIdentity& chip) {
+  if (!part.Protected(chip.configWord)) {
     device.EnterProgramMode();
     return;
   }
   console.Write("Code protected part, bulk erasing.");
-  device.EraseProtectedDevice();
+  device.EraseProtectedDevice(part);
   console.EndLine();
 }
 

@@ -9,9 +9,10 @@
 
 namespace isp84 {
 
-// Erases a code-protected chip; either way the chip ends in programming mode
-// at address 0.
-void CheckProtection(DeviceCommands& device, Console& console);
+// Erases a chip whose configuration word, as read, shows it code protected;
+// either way the chip ends in programming mode at address 0.
+void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
+                     const ChipIdentity& chip);
 // Programs every word of the file, stopping before the next line once five
 // words have failed. Returns the number of failed words.
 int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console);

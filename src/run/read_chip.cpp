@@ -20,8 +20,7 @@ int32_t ReadCell(DeviceCommands& device, Region region) {
 
 }  // namespace
 
-ChipContents ReadChip(DeviceCommands& device, Console& console) {
-  const Part& part = device.part();
+ChipContents ReadChip(DeviceCommands& device, Console& console, const Part& part) {
   ChipContents chip(part);
   device.EnterProgramMode();
   for (const MemoryRegion& memory : part.memories) {

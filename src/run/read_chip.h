@@ -9,6 +9,6 @@ namespace isp84 {
 // Reads every cell of the chip in programming mode, showing each address on
 // a progress line that is left for the caller to replace. A code-protected
 // chip gives zeros for program memory and EE data.
-ChipContents ReadChip(DeviceCommands& device, Console& console);
+ChipContents ReadChip(DeviceCommands& device, Console& console, const Part& part);
 
 }  // namespace isp84

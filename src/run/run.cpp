@@ -7,6 +7,7 @@
 #include "link/device_commands.h"
 #include "link/link.h"
 #include "run/object_file_name.h"
+#include "run/part_recognition.h"
 #include "run/passes.h"
 #include "run/run_outcome.h"
 #include "run/start_run.h"
@@ -40,8 +41,8 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
-  DeviceCommands device(link, timing, console, Pic16c84);
-  WordProgrammer words(device, console);
+  DeviceCommands device(link, timing, console);
+  const Part* named = nullptr;
 
   StartRun(link, timing, console);
 
@@ -54,15 +55,22 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
   ObjectFileReader reader(platform.objectFile);
   if (!CheckObjectFile(arguments.front(), platform.objectFile, reader, console)) return Failure;
 
-  CheckProtection(device, console);
+  const PartInSocket socket = ReadPartInSocket(device, console, named);
+  if (socket.part == nullptr) {
+    platform.objectFile.Close();
+    return Failure;
+  }
+  const Part& part = *socket.part;
+  CheckProtection(device, console, part, socket.chip);
+  WordProgrammer words(device, console, part);
   ProgrammingPass(reader, words, console);
   const int32_t verifyErrors = VerifyPass(reader, words, console);
   platform.objectFile.Close();
 
-  ReportConfiguration(device, console);
-  if (device.part().Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
+  ReportConfiguration(device, console, part);
+  if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    device.ProtectDevice(words.ConfigFromFile());
+    device.ProtectDevice(part, words.ConfigFromFile());
   }
   device.LeaveRunning();
   // A chip that does not hold the file is no success, whatever came before.

@@ -66,6 +66,8 @@ const Part* FindPart(std::string_view name, std::string& error) {
   return nullptr;
 }
 
+std::string PartOptionName(const Part& part) { return ShortName(part.name); }
+
 std::string PartNames() {
   std::string names;
   for (const Part* part : Parts) names += (names.empty() ? "" : ", ") + ShortName(part->name);

@@ -192,5 +192,7 @@ inline constexpr std::array<const Part*, 4> Parts{&Pic16c84, &Pic16f84a, &Pic16f
 const Part* FindPart(std::string_view name, std::string& error);
 // The names FindPart takes, for a usage text: "16c84, 16f84a, 16f84, 16f83".
 std::string PartNames();
+// The name of the part as a user types it: 16f84a.
+std::string PartOptionName(const Part& part);
 
 }  // namespace isp84

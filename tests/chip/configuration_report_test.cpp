@@ -32,7 +32,7 @@ TEST(ReportConfiguration, DecodesTheIdNibblesAndConfigurationBits) {
     start.config = c.config;
     start.ids.assign(c.ids.begin(), c.ids.end());
     ProgrammerOnChip bench(start);
-    ReportConfiguration(bench.device, bench.console);
+    ReportConfiguration(bench.device, bench.console, bench.part);
     EXPECT_EQ(bench.console.raw(), c.report);
     EXPECT_EQ(bench.Received(IncrementAddressCommand), 7);
   }
@@ -43,7 +43,7 @@ TEST(ProtectDevice, ProgramsTheFilesFiveBits) {
   bench.words.ProgramWord(0x2007, 0x3FE1);
   ASSERT_EQ(bench.contents().config, 0x11);
   bench.StartCounting();
-  bench.device.ProtectDevice(bench.words.ConfigFromFile());
+  bench.device.ProtectDevice(bench.part, bench.words.ConfigFromFile());
   EXPECT_EQ(bench.contents().config, 0x01);
   EXPECT_EQ(bench.console.raw(), "");  // no "*": not a programming of the passes
   EXPECT_EQ(bench.Received(BeginProgrammingCommand), 1);

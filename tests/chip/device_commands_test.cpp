@@ -54,13 +54,15 @@ TEST(DeviceCommands, AdvanceToAfterABareCommandStartsAfresh) {
 TEST(DeviceCommands, ReadConfigBitsLeavesTheChipRunning) {
   struct Case {
     uint8_t config;
-    int16_t bits;
+    uint16_t read;  // a PIC16C84 reads its missing bits as 1s
   };
-  for (const Case& c : {Case{0x1F, 31}, Case{0x0B, 0x0B}, Case{0x19, 0x19}}) {
+  for (const Case& c : {Case{0x1F, 0x3FFF}, Case{0x0B, 0x3FEB}, Case{0x19, 0x3FF9}}) {
     ChipContents start;
     start.config = c.config;
     ProgrammerOnChip bench(start);
-    EXPECT_EQ(bench.device.ReadConfigBits(), c.bits);
+    const ChipIdentity chip = bench.device.ReadConfigBits();
+    EXPECT_EQ(chip.configWord, c.read);
+    EXPECT_EQ(chip.deviceId, 0x3FFF);
     // The bare increments moved the chip to 0x2007 without AddressCounter.
     EXPECT_FALSE(bench.device.AddressCounterKnown());
     EXPECT_EQ(bench.Received(IncrementAddressCommand), 7);
@@ -81,7 +83,7 @@ TEST(DeviceCommands, EraseProtectedDeviceLeavesABlankUnprotectedChipAtZero) {
   ProgrammerOnChip bench(start);
   bench.device.ReadConfigBits();
   bench.StartCounting();
-  bench.device.EraseProtectedDevice();
+  bench.device.EraseProtectedDevice(bench.part);
   EXPECT_EQ(bench.console.raw(), ".....");
   EXPECT_EQ(bench.contents(), ChipContents{});
   EXPECT_EQ(bench.device.AddressCounter(), 0);

@@ -50,8 +50,9 @@ struct ProgrammerOnChip {
   Timing timing{clock};
   MemoryConsole console;
   Link link{circuit, clock, timing, console};
-  DeviceCommands device{link, timing, console, *chip.contents().part};
-  WordProgrammer words{device, console};
+  const Part& part{*chip.contents().part};
+  DeviceCommands device{link, timing, console};
+  WordProgrammer words{device, console, part};
   ChipRecord counted;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "link/device_commands.h"
+#include "platform/console.h"
+#include "target/part.h"
+
+namespace isp84 {
+
+// The part a run works on: the one the user named, or with none named the
+// one the chip shows by its device ID, else the PIC16C84. Null, with one
+// line saying what was read and what to do in problem, when what the chip
+// shows contradicts it.
+const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::string& problem);
+
+// The line that names a part other than the PIC16C84 ("Device type:  ..."),
+// with the revision where its ID shows one; empty for the PIC16C84.
+std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip);
+
+// What the chip in the socket shows, and the part the run takes it for.
+struct PartInSocket {
+  const Part* part;  // null: the chip contradicts the part named
+  ChipIdentity chip;
+};
+
+// Reads the chip's device ID and configuration word, leaving it running, and
+// prints the device type line, or the line saying why the run cannot go on.
+PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Part* named);
+
+}  // namespace isp84
