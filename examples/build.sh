@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 gpasm -q -a inhx8m -o blink.hex   blink.asm
 gpasm -q -a inhx32 -o blink32.hex blink.asm
 gpasm -q -a inhx8m -o protect.hex protect.asm
+gpasm -q -a inhx8m -o blink84a.hex blink84a.asm
+gpasm -q -a inhx8m -o protect84a.hex protect84a.asm
 
 # Only the .hex files are wanted; drop listings and debug files.
-rm -f blink.lst blink.cod blink32.lst blink32.cod \
-      protect.lst protect.cod ./*.o ./*.err
+rm -f ./*.lst ./*.cod ./*.o ./*.err

@@ -17,21 +17,4 @@
         __config _CP_ON & _WDT_OFF & _PWRTE_ON & _XT_OSC
         __idlocs 0x0C84         ; ID locations hold 0, C, 8, 4
 
-        org     0x000
-start
-        clrf    PORTB           ; all outputs low first
-        bsf     STATUS, RP0     ; bank 1
-        clrf    TRISB           ; all of PORTB are outputs
-        bcf     STATUS, RP0     ; bank 0
-loop
-        incf    PORTB, F        ; count
-        goto    loop
-
-;--------------------------------------------------------------------------
-; Data EEPROM contents
-;--------------------------------------------------------------------------
-        org     0x2100
-        de      0xA5, 0x5A      ; a recognisable pattern
-        de      "CP"
-
-        end
+        #include "counter_code.inc"
