@@ -7,6 +7,8 @@
 #include <span>
 #include <tuple>
 
+#include "hexfile/hex_writer.h"
+
 namespace isp84 {
 
 namespace {
@@ -33,31 +35,6 @@ enum RecordType : uint8_t {
   EndRecord = 0x01,
   ExtendedLinearAddressRecord = 0x04,
 };
-
-void AppendHexByte(std::string& text, uint8_t value) {
-  constexpr char Digits[] = "0123456789ABCDEF";
-  text += Digits[value >> 4];
-  text += Digits[value & 0x0F];
-}
-
-void AppendRecord(std::string& text, uint16_t address, RecordType type,
-                  std::span<const uint8_t> data) {
-  const auto count = static_cast<uint8_t>(data.size());
-  const auto addressHigh = static_cast<uint8_t>(address >> 8);
-  const auto addressLow = static_cast<uint8_t>(address & 0xFF);
-  unsigned sum = count + addressHigh + addressLow + type;
-  text += ':';
-  AppendHexByte(text, count);
-  AppendHexByte(text, addressHigh);
-  AppendHexByte(text, addressLow);
-  AppendHexByte(text, type);
-  for (uint8_t byte : data) {
-    AppendHexByte(text, byte);
-    sum += byte;
-  }
-  AppendHexByte(text, static_cast<uint8_t>(-sum & 0xFF));
-  text += "\r\n";
-}
 
 struct ParsedRecord {
   RecordType type;
