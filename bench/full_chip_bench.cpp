@@ -7,10 +7,10 @@
 #include <string>
 
 #include "full_chip_file.h"
+#include "platform/text_object_file.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
-#include "testing/memory_object_file.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void FullChip(benchmark::State& state) {
     std::string error;
     const auto session = isp84::SimSession::Create({}, error);
     isp84::testing::DiscardingConsole console;
-    isp84::testing::MemoryObjectFile objectFile(file);
+    isp84::TextObjectFile objectFile(file);
     const int exitCode =
         isp84::RunProgrammer({session->port(), session->clock(), console, objectFile}, {"chip"});
     if (exitCode != 0) state.SkipWithError("the run failed");

@@ -5,12 +5,12 @@
 #include "fuzz/fuzz_finding.h"
 #include "fuzz/object_file_walk.h"
 #include "hexfile/object_checksum.h"
-#include "testing/memory_object_file.h"
+#include "platform/text_object_file.h"
 
 namespace isp84::fuzz {
 
 void FuzzObjectFile(std::string_view bytes) {
-  testing::MemoryObjectFile file{std::string(bytes)};
+  TextObjectFile file{std::string(bytes)};
   file.Open({"FUZZ.HEX"});
   ObjectFileReader reader(file);
   const int32_t checksum = ObjectChecksum(reader);
