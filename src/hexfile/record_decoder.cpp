@@ -1,6 +1,7 @@
 #include "hexfile/record_decoder.h"
 
 #include "hexfile/hex_value.h"
+#include "hexfile/object_file_reader.h"
 
 namespace isp84 {
 
@@ -19,6 +20,8 @@ constexpr std::size_t DataStart = 9;  // 0-based position of the first data digi
 }  // namespace
 
 Record RecordDecoder::Decode(std::string_view line) {
+  // Its end was never read: what it held cannot be told.
+  if (line.size() > ObjectFileReader::LongestRecordLine) return {.kind = Record::Kind::Bad};
   if (line.size() <= ShortestNonRecord || line.front() != ':') return {};
   const int32_t count = HexValue(line.substr(1, 2));
   const int32_t address = HexValue(line.substr(3, 4));

@@ -9,7 +9,8 @@ namespace isp84 {
 struct Record {
   enum class Kind {
     NotRecord,  // no colon first, or 11 characters or fewer: skipped silently
-    Bad,        // a field that is not hexadecimal, or an odd byte count
+    Bad,        // a field that is not hexadecimal, an odd byte count, or a line
+                // longer than any record
     TooShort,   // shorter than its byte count needs: skipped silently
     Data,       // a data record (type 00): words from WordAt
     NoData,     // any other record type; an extended address record sets the base

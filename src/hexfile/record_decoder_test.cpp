@@ -18,7 +18,7 @@ struct DecodeCase {
 };
 
 TEST(RecordDecoderTest, ClassifiesOneLine) {
-  const DecodeCase cases[] = {
+  std::vector<DecodeCase> cases = {
       {"", Kind::NotRecord},
       {"; example", Kind::NotRecord},
       {" :020000000528D1", Kind::NotRecord},
@@ -44,6 +44,13 @@ TEST(RecordDecoderTest, ClassifiesOneLine) {
       {":02000000052 D1", Kind::Bad},  // data, high byte
       {":020000040G00FA", Kind::Bad},  // data of a record that gives no words
   };
+  // Up to the length of a record of 255 data bytes, with characters after it.
+  const std::string longest = ":020000000528D1" + std::string(506, ' ');
+  const std::string tooLong = longest + " ";
+  const std::string comment = ";" + std::string(521, '-');
+  cases.push_back({longest.c_str(), Kind::Data, 1, 0x0000});
+  cases.push_back({tooLong.c_str(), Kind::Bad});
+  cases.push_back({comment.c_str(), Kind::Bad});
   for (const auto& c : cases) {
     RecordDecoder decoder;
     const Record record = decoder.Decode(c.line);
