@@ -19,8 +19,8 @@ void FuzzObjectFile(std::string_view bytes) {
   reader.Reopen();
   const ObjectFileWalk walk = WalkObjectFile(reader);
   // The passes rely on the checksum pass having turned away every bad record.
-  Require((checksum < 0) == walk.badRecord,
-          "the checksum rejects exactly the files with a bad record");
+  Require((checksum < 0) == (walk.badRecord || !walk.anyRecord),
+          "the checksum rejects exactly the files with a bad record or none at all");
 }
 
 }  // namespace isp84::fuzz

@@ -44,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChecksumCase{"ExampleCrLf", Joined(ExampleLines, "\r\n"), 0x518B},
         ChecksumCase{"ExampleLf", Joined(ExampleLines, "\n"), 0x518B},
-        ChecksumCase{"ExampleCr", Joined(ExampleLines, "\r"), 0x518B}, ChecksumCase{"Empty", "", 0},
-        ChecksumCase{"NoRecordLines", "; nothing here\r\n:00000001FF\r\n", 0},
+        ChecksumCase{"ExampleCr", Joined(ExampleLines, "\r"), 0x518B},
+        ChecksumCase{"Empty", "", -1},
+        ChecksumCase{"EndRecordAlone", "; nothing here\r\n:00000001FF\r\n", 0},
+        ChecksumCase{"NoRecord", "; nothing here\r\n", -1},
         ChecksumCase{"SixteenBitWrap", ":04000000FFFF0200FC\r\n", 0x0001},
         ChecksumCase{"EveryOccurrence", ":020000000528D1\r\n:020000000528D1\r\n", 0x500A},
         ChecksumCase{"StraddlingByte2048", ":0807FC00FF3FFF3F0100020076\r\n", 0x8001},
