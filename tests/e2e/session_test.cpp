@@ -215,7 +215,7 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   EXPECT_EQ(file.candidates(), (std::vector<std::string>{"prog.HEX", "prog.hex"}));
 }
 
-TEST(Session, FileWithoutRecordsIsGoodAndProgramsNothing) {
+TEST(Session, FileOfAnEndRecordAloneIsGoodAndProgramsNothing) {
   const SessionResult run = RunSession(HexLines({":00000001FF"}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.screen.find("Code Checksum:      0000\n"
