@@ -17,7 +17,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The names in the directory that match name whatever the case of their
-// letters, sorted; none when it is no directory.
+// letters, sorted; none when it is no directory. ".", ".." and an empty
+// name stand for themselves.
 std::vector<std::string> Matches(const std::string& directory, const std::string& name) {
   if (name.empty() || name == "." || name == "..") return {name};
   std::vector<std::string> matches;
@@ -31,7 +32,8 @@ std::vector<std::string> Matches(const std::string& directory, const std::string
   return matches;
 }
 
-// prefix is the part already found, written as typed up to its last slash.
+// prefix is the part already found, spelled as on the disk, up to and with
+// its last slash.
 bool FindFrom(const std::string& prefix, std::span<const std::string> components,
               const std::function<bool(const std::string&)>& take) {
   const bool last = components.size() == 1;
