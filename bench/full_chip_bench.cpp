@@ -4,50 +4,18 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
+#include "full_chip_file.h"
+#include "platform/text_object_file.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
-#include "testing/memory_object_file.h"
 
 namespace {
 
-std::string Record(int byteAddress, const std::string& data) {
-  char head[16];
-  std::snprintf(head, sizeof head, ":%02X%04X00", static_cast<unsigned>(data.size() / 2),
-                static_cast<unsigned>(byteAddress));
-  return head + data + "00\r\n";  // the record checksum is never read
-}
-
-std::string WordText(int word) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X%02X", word & 0xFF, (word >> 8) & 0xFF);
-  return text;
-}
-
-// Every cell: 1024 program words, 4 ID locations, the configuration word and
-// 64 EE bytes, in records of eight words.
-std::string FullChipFile() {
-  std::string file;
-  for (int address = 0; address < 0x400; address += 8) {
-    std::string data;
-    for (int i = 0; i < 8; ++i) data += WordText((address + i) * 7 & 0x3FFF);
-    file += Record(address * 2, data);
-  }
-  file += Record(0x4000, WordText(1) + WordText(2) + WordText(0xA) + WordText(0xF));
-  file += Record(0x400E, WordText(0x3FF9));
-  for (int address = 0x2100; address < 0x2140; address += 8) {
-    std::string data;
-    for (int i = 0; i < 8; ++i) data += WordText((address + i) & 0xFF);
-    file += Record(address * 2, data);
-  }
-  return file + ":00000001FF\r\n";
-}
-
 void FullChip(benchmark::State& state) {
-  const std::string file = FullChipFile();
+  const std::string file = isp84::bench::FullChipFile();
   double simulatedSeconds = 0;
   double wallSeconds = 0;
   for (auto _ : state) {
@@ -55,7 +23,7 @@ void FullChip(benchmark::State& state) {
     std::string error;
     const auto session = isp84::SimSession::Create({}, error);
     isp84::testing::DiscardingConsole console;
-    isp84::testing::MemoryObjectFile objectFile(file);
+    isp84::TextObjectFile objectFile(file);
     const int exitCode =
         isp84::RunProgrammer({session->port(), session->clock(), console, objectFile}, {"chip"});
     if (exitCode != 0) state.SkipWithError("the run failed");

@@ -11,55 +11,17 @@ set -euo pipefail
 build=${1:-build}
 program=$build/tools/isp84
 preload=$build/tests/preload/libisp84_preload.so
-for file in "$program" "$preload"; do
+writer=$build/bench/full_chip_hex  # the object file of bench/full_chip_bench.cpp
+for file in "$program" "$preload" "$writer"; do
   if [[ ! -e $file ]]; then
-    echo "realtime_cpu: no $file: build the isp84 and isp84_preload targets in $build" >&2
+    echo "realtime_cpu: no $file: build the isp84, isp84_preload and full_chip_hex targets in $build" >&2
     exit 2
   fi
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One data record: byte address, then the data bytes in hexadecimal.
-record() {
-  local address=$1 data=$2 count=$((${#2} / 2)) sum i
-  sum=$((count + (address >> 8) + (address & 0xFF)))
-  for ((i = 0; i < ${#data}; i += 2)); do sum=$((sum + 16#${data:i:2})); done
-  printf ':%02X%04X00%s%02X\r\n' "$count" "$address" "$data" $(((256 - sum % 256) % 256))
-}
-
-# Appends words to data as the file holds them: low byte first.
-add_words() {
-  local value hex
-  for value; do
-    printf -v hex '%02X%02X' $((value & 0xFF)) $(((value >> 8) & 0xFF))
-    data+=$hex
-  done
-}
-
-# Every cell, with the values of bench/full_chip_bench.cpp, eight words a record.
-full_chip() {
-  local address i data
-  for ((address = 0; address < 0x400; address += 8)); do
-    data=""
-    for ((i = 0; i < 8; i++)); do add_words $(((address + i) * 7 & 0x3FFF)); done
-    record $((address * 2)) "$data"
-  done
-  data=""
-  add_words 1 2 0xA 0xF
-  record 0x4000 "$data"
-  data=""
-  add_words 0x3FF9
-  record 0x400E "$data"
-  for ((address = 0x2100; address < 0x2140; address += 8)); do
-    data=""
-    for ((i = 0; i < 8; i++)); do add_words $(((address + i) & 0xFF)); done
-    record $((address * 2)) "$data"
-  done
-  printf ':00000001FF\r\n'
-}
-
-full_chip >"$work/full.hex"
+"$writer" >"$work/full.hex"
 TIMEFORMAT='%R %U %S'
 set +e
 { time LD_PRELOAD=$preload ISP84_PRELOAD_CHIP=$work/chip.hex "$program" "$work/full.hex" \

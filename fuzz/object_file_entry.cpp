@@ -5,12 +5,12 @@
 #include "fuzz/fuzz_finding.h"
 #include "fuzz/object_file_walk.h"
 #include "hexfile/object_checksum.h"
-#include "testing/memory_object_file.h"
+#include "platform/text_object_file.h"
 
 namespace isp84::fuzz {
 
 void FuzzObjectFile(std::string_view bytes) {
-  testing::MemoryObjectFile file{std::string(bytes)};
+  TextObjectFile file{std::string(bytes)};
   file.Open({"FUZZ.HEX"});
   ObjectFileReader reader(file);
   const int32_t checksum = ObjectChecksum(reader);
@@ -19,8 +19,8 @@ void FuzzObjectFile(std::string_view bytes) {
   reader.Reopen();
   const ObjectFileWalk walk = WalkObjectFile(reader);
   // The passes rely on the checksum pass having turned away every bad record.
-  Require((checksum < 0) == walk.badRecord,
-          "the checksum rejects exactly the files with a bad record");
+  Require((checksum < 0) == (walk.badRecord || !walk.anyRecord),
+          "the checksum rejects exactly the files with a bad record or none at all");
 }
 
 }  // namespace isp84::fuzz

@@ -16,6 +16,9 @@ ObjectFileWalk WalkObjectFile(ObjectFileReader& reader) {
     Require(line.find_first_of("\r\n") == std::string::npos, "a line holds no line end");
     const Record record = decoder.Decode(line);
     if (record.kind == Record::Kind::Bad) walk.badRecord = true;
+    if (record.kind == Record::Kind::Data || record.kind == Record::Kind::NoData) {
+      walk.anyRecord = true;
+    }
     if (record.kind != Record::Kind::Data) continue;
     Require(record.wordCount >= 0 && record.wordCount <= 0x7F, "a record holds 0 to 127 words");
     Require(record.byteAddress >= 0, "a data record's address is not negative");

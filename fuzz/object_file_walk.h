@@ -14,6 +14,7 @@ struct DataWord {
 
 struct ObjectFileWalk {
   std::vector<DataWord> words;
+  bool anyRecord = false;  // a good one, of any type
   bool badRecord = false;
 };
 

@@ -6,17 +6,17 @@
 #include "fuzz/fuzz_finding.h"
 #include "fuzz/object_file_walk.h"
 #include "hexfile/chip_image.h"
+#include "platform/text_object_file.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
-#include "testing/memory_object_file.h"
 
 namespace isp84::fuzz {
 namespace {
 
 // The word addresses the file gives data for.
 std::set<int64_t> NamedAddresses(std::string_view bytes) {
-  testing::MemoryObjectFile file{std::string(bytes)};
+  TextObjectFile file{std::string(bytes)};
   file.Open({"FUZZ.HEX"});
   ObjectFileReader reader(file);
   std::set<int64_t> addresses;
@@ -31,7 +31,7 @@ void FuzzSimulatedRun(std::string_view bytes) {
   const auto session = SimSession::Create({}, error);
   Require(session != nullptr, "a blank simulated chip can be made: " + error);
   testing::DiscardingConsole console;
-  testing::MemoryObjectFile file{std::string(bytes)};
+  TextObjectFile file{std::string(bytes)};
   const int exitCode = RunProgrammer({session->port(), session->clock(), console, file}, {"FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 

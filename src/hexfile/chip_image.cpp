@@ -6,6 +6,8 @@
 #include <limits>
 #include <span>
 
+#include "hexfile/hex_writer.h"
+
 namespace isp84 {
 
 namespace {
@@ -17,31 +19,6 @@ enum RecordType : uint8_t {
   EndRecord = 0x01,
   ExtendedLinearAddressRecord = 0x04,
 };
-
-void AppendHexByte(std::string& text, uint8_t value) {
-  constexpr char Digits[] = "0123456789ABCDEF";
-  text += Digits[value >> 4];
-  text += Digits[value & 0x0F];
-}
-
-void AppendRecord(std::string& text, uint16_t address, RecordType type,
-                  std::span<const uint8_t> data) {
-  const auto count = static_cast<uint8_t>(data.size());
-  const auto addressHigh = static_cast<uint8_t>(address >> 8);
-  const auto addressLow = static_cast<uint8_t>(address & 0xFF);
-  unsigned sum = count + addressHigh + addressLow + type;
-  text += ':';
-  AppendHexByte(text, count);
-  AppendHexByte(text, addressHigh);
-  AppendHexByte(text, addressLow);
-  AppendHexByte(text, type);
-  for (uint8_t byte : data) {
-    AppendHexByte(text, byte);
-    sum += byte;
-  }
-  AppendHexByte(text, static_cast<uint8_t>(-sum & 0xFF));
-  text += "\r\n";
-}
 
 std::size_t CellCount(const Part& part, Region region) {
   return static_cast<std::size_t>(part.Memory(region).cells);
@@ -204,24 +181,15 @@ void SetCell(ChipContents& chip, ChipCell cell, uint16_t value) {
 }
 
 std::string ChipImageText(const ChipContents& chip) {
-  constexpr std::size_t WordsPerRecord = MaxImageRecordBytes / 2;
   std::string text;
   for (const MemoryRegion& region : chip.part->memories) {
-    const auto cells = static_cast<std::size_t>(region.cells);
-    for (std::size_t first = 0; first < cells; first += WordsPerRecord) {
-      const std::size_t words = std::min(WordsPerRecord, cells - first);
-      std::array<uint8_t, MaxImageRecordBytes> bytes{};
-      for (std::size_t i = 0; i < words; ++i) {
-        const uint16_t value = CellValue(chip, {region.region, first + i});
-        bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
-      }
-      const auto byteAddress =
-          static_cast<uint16_t>(2 * (region.first + static_cast<int32_t>(first)));
-      AppendRecord(text, byteAddress, DataRecord, std::span(bytes).first(2 * words));
+    std::vector<uint16_t> words;
+    for (std::size_t index = 0; index < static_cast<std::size_t>(region.cells); ++index) {
+      words.push_back(CellValue(chip, {region.region, index}));
     }
+    AppendWords(text, static_cast<uint16_t>(region.first), words, MaxImageRecordBytes);
   }
-  AppendRecord(text, 0, EndRecord, {});
+  AppendEndRecord(text);
   return text;
 }
 

@@ -4,28 +4,15 @@
 
 #include <vector>
 
+#include "hexfile/hex_writer.h"
+
 namespace isp84 {
 namespace {
 
-// One Intel HEX record with its checksum, CR LF ended.
 std::string Record(uint16_t address, uint8_t type, const std::vector<uint8_t>& data) {
-  char text[8];
-  std::string line = ":";
-  unsigned sum = 0;
-  auto put = [&](unsigned byte) {
-    std::snprintf(text, sizeof text, "%02X", byte & 0xFF);
-    line += text;
-    sum += byte;
-  };
-  put(static_cast<unsigned>(data.size()));
-  put(address >> 8u);
-  put(address & 0xFFu);
-  put(type);
-  for (uint8_t byte : data) {
-    put(byte);
-  }
-  put(0x100 - (sum & 0xFF));
-  return line + "\r\n";
+  std::string text;
+  AppendRecord(text, address, type, data);
+  return text;
 }
 
 const std::string End = ":00000001FF\r\n";

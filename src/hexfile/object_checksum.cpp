@@ -15,10 +15,13 @@ constexpr int64_t SummedByteAddressLimit = 2048;
 int32_t ObjectChecksum(ObjectFileReader& reader) {
   RecordDecoder decoder;
   int32_t sum = 0;
+  bool anyRecord = false;
   while (!reader.AtEnd()) {
     const std::string line = reader.ReadLine();
     const Record record = decoder.Decode(line);
     if (record.kind == Record::Kind::Bad) return -1;
+    if (record.kind == Record::Kind::NotRecord) continue;
+    anyRecord = true;
     if (record.kind != Record::Kind::Data) continue;
     for (int16_t i = 1; i <= record.wordCount; ++i) {
       // The byte address steps by one per word, not two: that is how this
@@ -29,7 +32,8 @@ int32_t ObjectChecksum(ObjectFileReader& reader) {
       }
     }
   }
-  return sum;
+  // Not an Intel HEX file at all: an empty one, S-records, a listing.
+  return anyRecord ? sum : -1;
 }
 
 }  // namespace isp84

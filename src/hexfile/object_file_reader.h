@@ -13,7 +13,11 @@ namespace isp84 {
 // first MaxLineLength characters, the rest of it is passed over.
 class ObjectFileReader {
  public:
-  static constexpr std::size_t MaxLineLength = 80;
+  // A record of 255 data bytes, the most a byte count can name.
+  static constexpr std::size_t LongestRecordLine = 1 + 2 * (1 + 2 + 1 + 255 + 1);
+  // One character more than the longest record, so that the record rules
+  // can tell a longer line from one that fits.
+  static constexpr std::size_t MaxLineLength = LongestRecordLine + 1;
 
   explicit ObjectFileReader(ObjectFile& file) : file_(file) {}
 

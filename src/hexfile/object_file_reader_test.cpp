@@ -45,6 +45,8 @@ std::string Filler(std::size_t length) {
   return std::string(length, '7');
 }
 
+constexpr std::size_t Kept = ObjectFileReader::MaxLineLength;
+
 INSTANTIATE_TEST_SUITE_P(
     , ObjectFileReaderLines,
     ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
@@ -60,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x1a"
                                "a\r\n",
                                {}},
-                      LineCase{"EightyKept", Filler(80) + "\r\nb", {Filler(80), "b"}},
-                      LineCase{"LongLineCut", Filler(80) + "xyz\r\nb", {Filler(80), "b"}},
-                      LineCase{"LongLineCutThroughLf", Filler(90) + "\nb", {Filler(80), "b"}},
+                      LineCase{"LongestKept", Filler(Kept) + "\r\nb", {Filler(Kept), "b"}},
+                      LineCase{"LongLineCut", Filler(Kept) + "xyz\r\nb", {Filler(Kept), "b"}},
+                      LineCase{"LongLineCutThroughLf", Filler(600) + "\nb", {Filler(Kept), "b"}},
                       LineCase{
-                          "CrLfAcrossTheReadBuffer", Filler(4095) + "\r\nb", {Filler(80), "b"}},
+                          "CrLfAcrossTheReadBuffer", Filler(4095) + "\r\nb", {Filler(Kept), "b"}},
                       LineCase{"LongLineAcrossTheReadBuffer",
                                "a\r\n" + Filler(5000) + "\r\nb",
-                               {"a", Filler(80), "b"}}),
+                               {"a", Filler(Kept), "b"}}),
     [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ObjectFileReaderTest, ReopenStartsAgainAtTheFirstLine) {

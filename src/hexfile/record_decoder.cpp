@@ -1,6 +1,7 @@
 #include "hexfile/record_decoder.h"
 
 #include "hexfile/hex_value.h"
+#include "hexfile/object_file_reader.h"
 
 namespace isp84 {
 
@@ -11,33 +12,44 @@ constexpr int32_t DataType = 0x00;
 constexpr int32_t ExtendedSegmentAddressType = 0x02;
 constexpr int32_t ExtendedLinearAddressType = 0x04;
 
-// The end record, :00000001FF, has exactly this many characters and is left
-// out with every other line that is no longer.
-constexpr std::size_t ShortestNonRecord = 11;
 constexpr std::size_t DataStart = 9;  // 0-based position of the first data digit
+
+// The characters of a whole record with this byte count: the mark, then the
+// count, address, type, data and checksum bytes as two digits each.
+std::size_t RecordLength(int32_t count) {
+  return DataStart + 2 * static_cast<std::size_t>(count) + 2;
+}
+
+// True when every byte from the count to the checksum is two hexadecimal
+// digits and they sum to 0, as the checksum byte makes them.
+bool IsWholeRecord(std::string_view line, int32_t count) {
+  if (line.size() < RecordLength(count)) return false;
+  int32_t sum = 0;
+  for (std::size_t digit = 1; digit < RecordLength(count); digit += 2) {
+    const int32_t byte = HexValue(line.substr(digit, 2));
+    if (byte < 0) return false;
+    sum += byte;
+  }
+  return sum % 256 == 0;
+}
 
 }  // namespace
 
 Record RecordDecoder::Decode(std::string_view line) {
-  if (line.size() <= ShortestNonRecord || line.front() != ':') return {};
+  // Its end was never read: what it held cannot be told.
+  if (line.size() > ObjectFileReader::LongestRecordLine) return {.kind = Record::Kind::Bad};
+  if (line.empty() || line.front() != ':') return {};
   const int32_t count = HexValue(line.substr(1, 2));
-  const int32_t address = HexValue(line.substr(3, 4));
-  const int32_t type = HexValue(line.substr(7, 2));
-  if (count < 0 || address < 0 || type < 0 || count % 2 != 0) {
+  // Words are pairs of bytes: an odd count leaves half a word.
+  if (count < 0 || count % 2 != 0 || !IsWholeRecord(line, count)) {
     return {.kind = Record::Kind::Bad};
   }
-  // Two characters, the record checksum that is never read, must follow the
-  // data; a line that lacks them was cut short and is passed over.
-  if (line.size() <= DataStart + 1 + static_cast<std::size_t>(2 * count)) {
-    return {.kind = Record::Kind::TooShort};
-  }
-  const auto wordCount = static_cast<int16_t>(count / 2);
-  for (int16_t i = 1; i <= wordCount; ++i) {
-    if (WordAt(line, i) < 0) return {.kind = Record::Kind::Bad};
-  }
-
+  const int32_t address = HexValue(line.substr(3, 4));
+  const int32_t type = HexValue(line.substr(7, 2));
   if (type == DataType) {
-    return {.kind = Record::Kind::Data, .wordCount = wordCount, .byteAddress = base_ + address};
+    return {.kind = Record::Kind::Data,
+            .wordCount = static_cast<int16_t>(count / 2),
+            .byteAddress = base_ + address};
   }
   // An address record of another length is no address record we know of;
   // guessing at its value could move every word after it.

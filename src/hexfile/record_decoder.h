@@ -8,9 +8,10 @@ namespace isp84 {
 // What one line of the object file is, by the record rules.
 struct Record {
   enum class Kind {
-    NotRecord,  // no colon first, or 11 characters or fewer: skipped silently
-    Bad,        // a field that is not hexadecimal, or an odd byte count
-    TooShort,   // shorter than its byte count needs: skipped silently
+    NotRecord,  // no colon first: skipped silently
+    Bad,        // a record that is not whole (short of its byte count, a digit
+                // that is not hexadecimal, a wrong checksum), an odd byte count,
+                // or a line longer than any record
     Data,       // a data record (type 00): words from WordAt
     NoData,     // any other record type; an extended address record sets the base
   };

@@ -18,32 +18,45 @@ struct DecodeCase {
 };
 
 TEST(RecordDecoderTest, ClassifiesOneLine) {
-  const DecodeCase cases[] = {
+  std::vector<DecodeCase> cases = {
       {"", Kind::NotRecord},
       {"; example", Kind::NotRecord},
       {" :020000000528D1", Kind::NotRecord},
-      {":00000001FF", Kind::NotRecord},  // the end record: 11 characters
+      {":00000001FF", Kind::NoData},  // the end record
+      {":00000001FF  ", Kind::NoData},
       {":020000000528D1", Kind::Data, 1, 0x0000},
       {":040008008316031345", Kind::Data, 2, 0x0008},
       {":02400E00F13F80", Kind::Data, 1, 0x400E},
-      {":020000000a28d1", Kind::Data, 1, 0x0000},
-      {":0200000005281X", Kind::Data, 1, 0x0000},  // the checksum is never read
-      {":00000001FF  ", Kind::NoData},
-      {":0000000000  ", Kind::Data, 0, 0x0000},
+      {":020000000a28cc", Kind::Data, 1, 0x0000},
+      {":020000000528D1 ; note", Kind::Data, 1, 0x0000},  // after the checksum
+      {":0000000000", Kind::Data, 0, 0x0000},
       {":020000040000FA", Kind::NoData},
       {":02000005FFFFFB", Kind::NoData},
-      {":0200000005281", Kind::TooShort},
-      {":020000040001", Kind::TooShort},
-      {":030000000528D1", Kind::Bad},  // odd byte count
-      {":0300000005281", Kind::Bad},   // odd, and too short for its data
-      {":0G0000000528D1", Kind::Bad},
-      {":0200 0000528D1", Kind::Bad},
+      // Not whole: cut short, a digit that is not hexadecimal, a wrong sum.
+      {":", Kind::Bad},
+      {":00", Kind::Bad},
+      {":00000001F", Kind::Bad},
+      {":020000000528", Kind::Bad},
+      {":0200000005281", Kind::Bad},
+      {":020000040001", Kind::Bad},
+      {":0G0000000528D1", Kind::Bad},  // byte count
+      {":0200 0000528D1", Kind::Bad},  // address
       {":020000 00528D1", Kind::Bad},  // record type
-      {":020000ZZ0528", Kind::Bad},    // record type, on a line too short for its data
       {":020000000G28D1", Kind::Bad},  // data, low byte
       {":02000000052 D1", Kind::Bad},  // data, high byte
       {":020000040G00FA", Kind::Bad},  // data of a record that gives no words
+      {":0200000005281X", Kind::Bad},  // checksum
+      {":020000000528D2", Kind::Bad},
+      {":00000001FE", Kind::Bad},
+      {":030000000528FFD1", Kind::Bad},  // whole, but an odd byte count
   };
+  // Up to the length of a record of 255 data bytes, with characters after it.
+  const std::string longest = ":020000000528D1" + std::string(506, ' ');
+  const std::string tooLong = longest + " ";
+  const std::string comment = ";" + std::string(521, '-');
+  cases.push_back({longest.c_str(), Kind::Data, 1, 0x0000});
+  cases.push_back({tooLong.c_str(), Kind::Bad});
+  cases.push_back({comment.c_str(), Kind::Bad});
   for (const auto& c : cases) {
     RecordDecoder decoder;
     const Record record = decoder.Decode(c.line);
@@ -61,7 +74,7 @@ TEST(RecordDecoderTest, TakesEachWordLowByteFirst) {
     std::vector<int32_t> words;
   } cases[] = {
       {":020000000528D1", {0x2805}},
-      {":020000000a28d1", {0x280A}},
+      {":020000000a28cc", {0x280A}},
       {":040008008316031345", {0x1683, 0x1303}},
       {":0807FC00FF3FFF3F0100020076", {0x3FFF, 0x3FFF, 0x0001, 0x0002}},
   };
@@ -90,7 +103,7 @@ class RecordDecoderBase : public ::testing::TestWithParam<BaseCase> {};
 TEST_P(RecordDecoderBase, AddsTheBaseToTheAddressField) {
   RecordDecoder decoder;
   for (const std::string& line : GetParam().before) decoder.Decode(line);
-  const Record record = decoder.Decode(":02000400FF3FBE");
+  const Record record = decoder.Decode(":02000400FF3FBC");
   ASSERT_EQ(record.kind, Kind::Data);
   EXPECT_EQ(record.byteAddress, GetParam().byteAddress);
 }
@@ -99,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     , RecordDecoderBase,
     ::testing::Values(
         BaseCase{"None", {}, 0x0004}, BaseCase{"Linear", {":020000040001F9"}, 0x10004},
-        BaseCase{"LinearHighBits", {":020000048421D6"}, 0x84210004},
+        BaseCase{"LinearHighBits", {":02000004842155"}, 0x84210004},
         BaseCase{"Segment", {":020000021000EC"}, 0x10004},
         BaseCase{"LaterRecordWins", {":020000040001F9", ":020000040000FA"}, 0x0004},
         BaseCase{"SegmentReplacesLinear", {":020000040001F9", ":020000020100FB"}, 0x1004},
@@ -107,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {":020000040001F9", "; note", ":020000000528D1", ":00000001FF  "},
                  0x10004},
         BaseCase{"AddressRecordOfFourBytesSetsNothing", {":0400000400010000F7"}, 0x0004},
-        BaseCase{"TooShortAddressRecordSetsNothing", {":020000040001"}, 0x0004}),
+        BaseCase{"CutAddressRecordSetsNothing", {":020000040001"}, 0x0004}),
     [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace

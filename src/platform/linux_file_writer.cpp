@@ -13,6 +13,23 @@ namespace isp84 {
 
 namespace {
 
+// Enough for stale files of earlier runs that had the same process number.
+constexpr int MostTemporaryNames = 100;
+
+// A new file beside path, named in temporary; -1 with errno set. O_EXCL
+// creates it or fails, never opening what has the name already, so a link
+// planted there cannot send the text elsewhere: the next name is tried. The
+// mode is any new file's, 0666 less the umask.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+  const std::string stem = path + ".tmp" + std::to_string(getpid());
+  for (int attempt = 0; attempt < MostTemporaryNames; ++attempt) {
+    temporary = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 // 0, or the error's number.
 int Rename(const std::string& from, const std::string& to, Overwrite overwrite) {
   if (overwrite == Overwrite::Allow) return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -34,8 +51,8 @@ bool LinuxFileWriter::Exists(const std::string& path) {
 
 std::error_code LinuxFileWriter::Write(const std::string& path, std::string_view text,
                                        Overwrite overwrite) {
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string temporary;
+  const int fd = CreateTemporary(path, temporary);
   if (fd < 0) return {errno, std::generic_category()};
   int error = WriteAll(fd, text);
   if (error == 0 && fsync(fd) != 0) error = errno;

@@ -1,6 +1,7 @@
 #include "platform/linux_file_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +71,35 @@ TEST_F(LinuxFileWriterTest, ADanglingLinkIsANameThatExists) {
   fs::create_symlink(Path("nowhere"), Path("out.hex"));
   EXPECT_TRUE(writer_.Exists(Path("out.hex")));
   EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Refuse), std::errc::file_exists);
+}
+
+TEST_F(LinuxFileWriterTest, ALinkPlantedAtTheTemporaryNameIsPassedOver) {
+  const std::string planted = "out.hex.tmp" + std::to_string(getpid());
+  for (const bool targetExists : {false, true}) {
+    SCOPED_TRACE(targetExists ? "to a file" : "to no file");
+    for (const char* name : {"out.hex", "victim", planted.c_str()}) fs::remove(Path(name));
+    if (targetExists) std::ofstream(Path("victim")) << "kept";
+    fs::create_symlink(Path("victim"), Path(planted));
+
+    EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Refuse), std::error_code());
+
+    EXPECT_EQ(Read("out.hex"), "new");
+    EXPECT_EQ(fs::exists(Path("victim")), targetExists);
+    if (targetExists) {
+      EXPECT_EQ(Read("victim"), "kept");
+    }
+    EXPECT_TRUE(fs::is_symlink(Path(planted)));
+  }
+}
+
+TEST_F(LinuxFileWriterTest, TheFileHasTheModeOfANewFile) {
+  const mode_t previous = umask(027);
+  const std::error_code written = writer_.Write(Path("out.hex"), "new", Overwrite::Refuse);
+  umask(previous);
+
+  ASSERT_EQ(written, std::error_code());
+  EXPECT_EQ(fs::status(Path("out.hex")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(LinuxFileWriterTest, AFailedWriteLeavesNothingBehind) {

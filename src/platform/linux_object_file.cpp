@@ -5,11 +5,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/io_failure.h"
+#include "platform/path_case.h"
 
 namespace isp84 {
 
@@ -32,31 +31,6 @@ int OpenRegularFile(const std::string& path) {
   return fd;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return std::ranges::equal(a, b, {}, lower, lower);
-}
-
-// The names in the candidate's directory that match its last component
-// whatever the case of their letters, as paths written like the candidate.
-std::vector<std::string> CaseVariants(const std::string& candidate) {
-  const std::size_t slash = candidate.rfind('/');
-  const std::string prefix = slash == std::string::npos ? "" : candidate.substr(0, slash + 1);
-  const std::string name = candidate.substr(prefix.size());
-  std::vector<std::string> variants;
-  if (name.empty()) return variants;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(prefix.empty() ? "." : prefix, error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::string entryName = entry->path().filename().string();
-    if (SameIgnoringCase(entryName, name)) variants.push_back(prefix + entryName);
-  }
-  std::ranges::sort(variants);
-  return variants;
-}
-
 }  // namespace
 
 LinuxObjectFile::~LinuxObjectFile() {
@@ -77,9 +51,7 @@ bool LinuxObjectFile::Open(const std::vector<std::string>& candidates) {
   }
   // Every name as typed comes before any guess at its letter case.
   for (const std::string& candidate : candidates) {
-    for (const std::string& variant : CaseVariants(candidate)) {
-      if (openAs(variant)) return true;
-    }
+    if (FindIgnoringCase(candidate, openAs)) return true;
   }
   return false;
 }

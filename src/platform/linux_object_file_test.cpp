@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"AsTypedBeforeOtherCase", {"PROG.HEX", "prog.hex"}, {}, {"prog.hex"}, "prog.hex"},
         OpenCase{"OtherCase", {"prog.hex"}, {}, {"PROG.HEX"}, "prog.hex"},
         OpenCase{"OtherCaseInADirectory", {"sub/Prog.Hex"}, {}, {"sub/PROG.HEX"}, "sub/Prog.Hex"},
+        OpenCase{"OtherCaseInEveryComponent",
+                 {"Sub/Dir/Prog.Hex"},
+                 {},
+                 {"SUB/dir/PROG.HEX"},
+                 "Sub/Dir/Prog.Hex"},
+        // SUB comes first in sorted order but holds no such file.
+        OpenCase{
+            "OtherCaseBackTracks", {"sub/prog.hex"}, {"SUB"}, {"Sub/PROG.HEX"}, "sub/prog.hex"},
+        OpenCase{"DotsKept", {"prog.hex"}, {"sub"}, {"./SUB/../PROG.HEX"}, "prog.hex"},
+        OpenCase{"FileIsNoDirectory", {"sub", "sub.hex"}, {}, {"SUB/PROG.HEX"}, std::nullopt},
         OpenCase{"OtherCaseFirstSorted",
                  {"prog.hex", "Prog.hex", "PROG.hex"},
                  {},

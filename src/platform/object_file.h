@@ -22,7 +22,7 @@ class ObjectFile {
  public:
   virtual ~ObjectFile() = default;
   // Opens the first of the candidate names that exists as typed; failing
-  // that, the first whose last path component matches ignoring letter case.
+  // that, the first that matches ignoring letter case in every component.
   // False when none can be opened.
   virtual bool Open(const std::vector<std::string>& candidates) = 0;
   // Opens the same file again, from its first byte.

@@ -3,8 +3,12 @@
 namespace isp84 {
 namespace {
 
+// Only the file's own name counts: a dot in a directory's name, or the dots
+// of ./prog, say nothing about the file's extension.
 bool HasDot(const std::string& name) {
-  return name.find('.') != std::string::npos;
+  const std::size_t slash = name.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return name.find('.', nameStart) != std::string::npos;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace isp84 {
 
 // The name shown for the object file: the argument upper-cased, with ".HEX"
-// added when it holds no "." anywhere.
+// added when its last path component holds no ".".
 std::string ObjectFileName(const std::string& argument);
-// The names to open, as typed: the argument, or with no "." in it, the
-// argument with ".HEX" and then with ".hex".
+// The names to open, as typed: the argument, or with no "." in its last path
+// component, the argument with ".HEX" and then with ".hex".
 std::vector<std::string> ObjectFileCandidates(const std::string& argument);
 
 }  // namespace isp84

@@ -5,7 +5,7 @@
 namespace isp84 {
 namespace {
 
-TEST(ObjectFileName, IsUpperCasedAndCompletedWhenItHasNoDot) {
+TEST(ObjectFileName, IsUpperCasedAndCompletedWhenItsLastComponentHasNoDot) {
   const std::string longName(100, 'a');
   struct Case {
     std::string argument;
@@ -15,10 +15,13 @@ TEST(ObjectFileName, IsUpperCasedAndCompletedWhenItHasNoDot) {
   const Case cases[] = {
       {"prog", "PROG.HEX", {"prog.HEX", "prog.hex"}},
       {"prog.hex", "PROG.HEX", {"prog.hex"}},
-      // A dot anywhere, even last or in a directory, keeps the name as it is.
+      // A dot in the file's own name, even last, keeps the name as it is.
       {"prog.", "PROG.", {"prog."}},
-      {"../prog", "../PROG", {"../prog"}},
-      {"dir.x/prog", "DIR.X/PROG", {"dir.x/prog"}},
+      {"dir.x/prog.hex", "DIR.X/PROG.HEX", {"dir.x/prog.hex"}},
+      // A dot in a directory's name does not.
+      {"./prog", "./PROG.HEX", {"./prog.HEX", "./prog.hex"}},
+      {"../prog", "../PROG.HEX", {"../prog.HEX", "../prog.hex"}},
+      {"dir.x/prog", "DIR.X/PROG.HEX", {"dir.x/prog.HEX", "dir.x/prog.hex"}},
       // Only a to z change case.
       {"Prög-1_é", "PRöG-1_é.HEX", {"Prög-1_é.HEX", "Prög-1_é.hex"}},
       // Long Linux paths stay whole.

@@ -146,9 +146,9 @@ TEST(Session, EmptySocketFailsEveryWord) {
 // stuck at 0.
 SessionResult RunWithStuckCells(const std::vector<int32_t>& stuck, bool withEndRecord) {
   std::vector<std::string> lines = {
-      ":10002000000001000200030004000500060007004A",
-      ":10003000100011001200130014001500160017008A",
-      ":1000400020002100220023002400250026002700CA",
+      ":1000200000000100020003000400050006000700B4",
+      ":100030001000110012001300140015001600170024",
+      ":100040002000210022002300240025002600270094",
   };
   if (withEndRecord) lines.push_back(":00000001FF");
   SimSettings settings;
@@ -243,7 +243,7 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   EXPECT_EQ(file.candidates(), (std::vector<std::string>{"prog.HEX", "prog.hex"}));
 }
 
-TEST(Session, FileWithoutRecordsIsGoodAndProgramsNothing) {
+TEST(Session, FileOfAnEndRecordAloneIsGoodAndProgramsNothing) {
   const SessionResult run = RunSession(HexLines({":00000001FF"}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.screen.find("Code Checksum:      0000\n"

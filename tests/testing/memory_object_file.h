@@ -1,23 +1,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "platform/object_file.h"
+#include "platform/text_object_file.h"
 
 namespace isp84::testing {
 
-// An object file held in memory. It opens under any name unless told it is
-// missing, and counts its opens so tests can see the passes reread it.
-class MemoryObjectFile : public ObjectFile {
+// The in-memory object file, told whether it is missing, and keeping count
+// of its opens so tests can see the passes reread it.
+class MemoryObjectFile : public TextObjectFile {
  public:
-  explicit MemoryObjectFile(std::string contents, FileDate date = {})
-      : contents_(std::move(contents)), date_(date) {}
+  using TextObjectFile::TextObjectFile;
 
   bool Open(const std::vector<std::string>& candidates) override;
   void Reopen() override;
-  std::size_t Read(std::span<char> buffer) override;
   void Close() override { open_ = false; }
-  FileDate LastWriteDate() override { return date_; }
 
   void SetMissing() { missing_ = true; }
   bool isOpen() const { return open_; }
@@ -25,9 +23,6 @@ class MemoryObjectFile : public ObjectFile {
   const std::vector<std::string>& candidates() const { return candidates_; }
 
  private:
-  std::string contents_;
-  FileDate date_;
-  std::size_t position_ = 0;
   bool missing_ = false;
   bool open_ = false;
   int opens_ = 0;
