@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/object_file.h"
 #include "platform/port.h"
-#include "sim/sim_options.h"
+#include "sim/sim_settings.h"
 #include "testing/memory_console.h"
 
 namespace isp84::testing {
