@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "sim/sim_session.h"
-#include "sim/testing_scratch_directory.h"
-#include "sim/testing_serial_driver.h"
+#include "testing/scratch_directory.h"
+#include "testing/serial_driver.h"
 
 namespace isp84 {
 namespace {
+
+using testing::ScratchDirectory;
+using testing::SerialDriver;
 
 constexpr uint32_t LoadProgramData = 2;
 constexpr uint32_t ReadProgramData = 4;

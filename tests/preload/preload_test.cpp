@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "hexfile/chip_image.h"
-#include "sim/testing_scratch_directory.h"
 #include "testing/file_dates.h"
+#include "testing/scratch_directory.h"
 #include "testing/screen_text.h"
 
 extern char** environ;
 
 namespace isp84 {
 namespace {
+
+using testing::ScratchDirectory;
 
 struct Outcome {
   int exitCode = -1;
