@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "hardware_program.h"
+#include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
 #include "run/run.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   return isp84::RunOnParallelPort(
       "isp84", [&](isp84::Port& port, isp84::Clock& clock, isp84::Console& console) {
         isp84::LinuxObjectFile objectFile;
-        return isp84::RunProgrammer({port, clock, console, objectFile}, arguments);
+        isp84::LinuxFileWriter files;
+        return isp84::RunProgrammer({port, clock, console, objectFile, files}, arguments);
       });
 }

@@ -1,3 +1,4 @@
+#include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
 #include "run/run.h"
 #include "sim_program.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
       [](isp84::Port& port, isp84::Clock& clock, isp84::Console& console,
          const std::vector<std::string>& arguments) {
         isp84::LinuxObjectFile objectFile;
-        return isp84::RunProgrammer({port, clock, console, objectFile}, arguments);
+        isp84::LinuxFileWriter files;
+        return isp84::RunProgrammer({port, clock, console, objectFile, files}, arguments);
       });
 }

@@ -7,6 +7,7 @@
 
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 #include "testing/scratch_directory.h"
 
@@ -23,8 +24,8 @@ ChipContents ChipInImage(const std::string& text) {
 
 }  // namespace
 
-SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
-                           SimSettings settings) {
+SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
+                           const std::optional<ChipContents>& chip, SimSettings settings) {
   // The chip goes in and out through its image file, as with isp84-sim --chip.
   const ScratchDirectory directory;
   if (chip) directory.Write("chip.hex", ChipImageText(*chip));
@@ -37,7 +38,7 @@ SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipConten
 
   MemoryConsole console;
   SessionResult result;
-  result.exitCode = run(session->port(), session->clock(), console);
+  result.exitCode = run({session->port(), session->clock(), console, objectFile, files});
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
   result.screen = console.screen();
@@ -48,11 +49,9 @@ SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipConten
 
 SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
                          const std::optional<ChipContents>& chip, SimSettings settings) {
-  return RunOnCircuit(
-      [&](Port& port, Clock& clock, Console& console) {
-        return RunProgrammer({port, clock, console, file}, arguments);
-      },
-      chip, std::move(settings));
+  MemoryFileWriter unwritten;
+  return RunOnCircuit([&](const Platform& platform) { return RunProgrammer(platform, arguments); },
+                      file, unwritten, chip, std::move(settings));
 }
 
 SessionResult RunSession(const std::optional<std::string>& objectFile,
