@@ -24,7 +24,7 @@ int RunReadProgram(const std::vector<std::string>& arguments,
     case ReadCommandLine::Action::Error:
       std::cerr << "isp84-read: " << commandLine.error << "\n" << ReadUsage();
       return BadUsage;
-    case ReadCommandLine::Action::Read:
+    case ReadCommandLine::Action::Run:
       break;
   }
   return read(commandLine.file, commandLine.overwrite);

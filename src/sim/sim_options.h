@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "sim/sim_settings.h"
 
 namespace isp84 {
 
 struct SimCommandLine {
-  enum class Action { Run, Help, Version, Error };
+  using Action = CommandLine::Action;
   Action action = Action::Run;
   SimSettings settings;
   std::vector<std::string> programmerArguments;  // the programmer's own command line
