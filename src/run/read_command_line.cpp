@@ -16,8 +16,10 @@ constexpr Option<Overwrite> ReadOptions[] = {
 ReadCommandLine ParseReadCommandLine(std::span<const std::string> arguments) {
   Overwrite overwrite = Overwrite::Refuse;
   const CommandLine line = ParseCommandLine(ReadOptions, Operands::OneFile, arguments, overwrite);
-  if (line.action != CommandLine::Action::Run)
+  // A command line that asks for no read carries no file.
+  if (line.action != CommandLine::Action::Run) {
     return {line.action, "", Overwrite::Refuse, line.error};
+  }
   return {line.action, line.operands.front(), overwrite, ""};
 }
 

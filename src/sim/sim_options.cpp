@@ -116,7 +116,7 @@ constexpr Option<SimSettings> SimOptions[] = {
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   SimSettings settings;
   CommandLine line = ParseCommandLine(SimOptions, Operands::Rest, arguments, settings);
-  return {line.action, settings, std::move(line.operands), std::move(line.error)};
+  return {line.action, std::move(settings), std::move(line.operands), std::move(line.error)};
 }
 
 std::string SimUsage(std::string_view program, std::string_view programArguments) {
