@@ -11,6 +11,7 @@
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
+#include "testing/memory_file_writer.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ void FullChip(benchmark::State& state) {
     const auto session = isp84::SimSession::Create({}, error);
     isp84::testing::DiscardingConsole console;
     isp84::TextObjectFile objectFile(file);
-    const int exitCode =
-        isp84::RunProgrammer({session->port(), session->clock(), console, objectFile}, {"chip"});
+    isp84::testing::MemoryFileWriter files;
+    const int exitCode = isp84::RunProgrammer(
+        {session->port(), session->clock(), console, objectFile, files}, {"chip"});
     if (exitCode != 0) state.SkipWithError("the run failed");
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulatedSeconds += static_cast<double>(session->nanoseconds()) * 1e-9;

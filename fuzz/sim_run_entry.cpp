@@ -10,6 +10,7 @@
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
+#include "testing/memory_file_writer.h"
 
 namespace isp84::fuzz {
 namespace {
@@ -32,7 +33,9 @@ void FuzzSimulatedRun(std::string_view bytes) {
   Require(session != nullptr, "a blank simulated chip can be made: " + error);
   testing::DiscardingConsole console;
   TextObjectFile file{std::string(bytes)};
-  const int exitCode = RunProgrammer({session->port(), session->clock(), console, file}, {"FUZZ"});
+  testing::MemoryFileWriter files;
+  const int exitCode =
+      RunProgrammer({session->port(), session->clock(), console, file, files}, {"FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
   const ChipContents chip = session->contents();

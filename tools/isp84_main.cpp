@@ -1,15 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "hardware_program.h"
-#include "platform/linux_object_file.h"
+#include "hardware_platform.h"
+#include "program_messages.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return isp84::RunOnParallelPort(
-      "isp84", [&](isp84::Port& port, isp84::Clock& clock, isp84::Console& console) {
-        isp84::LinuxObjectFile objectFile;
-        return isp84::RunProgrammer({port, clock, console, objectFile}, arguments);
-      });
+  std::string error;
+  const auto hardware = isp84::HardwarePlatform::Open(error);
+  if (!hardware) return isp84::Report("isp84", error, 1);
+  return isp84::RunProgrammer(hardware->platform(), arguments);
 }

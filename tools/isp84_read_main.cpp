@@ -1,15 +1,19 @@
-#include "hardware_program.h"
-#include "platform/linux_file_writer.h"
-#include "read_program.h"
+#include <string>
+#include <vector>
+
+#include "hardware_platform.h"
+#include "program_messages.h"
 #include "run/chip_reader.h"
+#include "run/read_command_line.h"
 
 int main(int argc, char** argv) {
-  return isp84::RunReadProgram(
-      {argv + 1, argv + argc}, [](const std::string& file, isp84::Overwrite overwrite) {
-        return isp84::RunOnParallelPort(
-            "isp84-read", [&](isp84::Port& port, isp84::Clock& clock, isp84::Console& console) {
-              isp84::LinuxFileWriter files;
-              return isp84::RunChipReader({port, clock, console, files}, file, overwrite);
-            });
-      });
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const isp84::ReadCommandLine line = isp84::ParseReadCommandLine(arguments);
+  if (line.action != isp84::CommandLine::Action::Run) {
+    return isp84::AnswerCommandLine("isp84-read", line.action, line.error, isp84::ReadUsage());
+  }
+  std::string error;
+  const auto hardware = isp84::HardwarePlatform::Open(error);
+  if (!hardware) return isp84::Report("isp84-read", error, 1);
+  return isp84::RunChipReader(hardware->platform(), line.file, line.overwrite);
 }

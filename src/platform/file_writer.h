@@ -17,7 +17,8 @@ class FileWriter {
   virtual bool Exists(const std::string& path) = 0;
   // Puts text at path in one step. With Overwrite::Refuse whatever has the
   // name stays as it is and the result is std::errc::file_exists, even when
-  // it appeared after Exists was asked.
+  // it appeared after Exists was asked. An error, not a message: the run
+  // words its own lines and tells a refusal from a failed write.
   virtual std::error_code Write(const std::string& path, std::string_view text,
                                 Overwrite overwrite) = 0;
 };

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include "platform/io_failure.h"
 #include "platform/write_all.h"
 
 namespace isp84 {
 
-LinuxConsole::LinuxConsole() : isTerminal_(isatty(STDOUT_FILENO) == 1) {}
+LinuxConsole::LinuxConsole() : isTerminal_(isatty(STDOUT_FILENO) == 1) {
+  // A closed pipe is then reported as a failed write, with its own exit code.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void LinuxConsole::Put(std::string_view text) {
   if (const int error = WriteAll(STDOUT_FILENO, text); error != 0) {

@@ -6,12 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/run_end.h"
+#include "testing/terminal.h"
 
 namespace isp84 {
 namespace {
@@ -34,24 +33,6 @@ class StdoutSwap {
   int saved_ = dup(STDOUT_FILENO);
 };
 
-// A terminal's two ends: what is written to the second is read from the first.
-std::optional<std::pair<int, int>> OpenTerminal() {
-  const int primary = posix_openpt(O_RDWR | O_NOCTTY);
-  if (primary < 0) return std::nullopt;
-  char name[64];
-  if (grantpt(primary) != 0 || unlockpt(primary) != 0 ||
-      ptsname_r(primary, name, sizeof name) != 0) {
-    close(primary);
-    return std::nullopt;
-  }
-  const int secondary = open(name, O_RDWR | O_NOCTTY);
-  if (secondary < 0) {
-    close(primary);
-    return std::nullopt;
-  }
-  return std::pair{primary, secondary};
-}
-
 // Reads until the text ends with the mark, so a missing write fails instead of hanging.
 std::string ReadThrough(int fd, char mark) {
   std::string text;
@@ -73,20 +54,19 @@ std::string Written(int output, int input) {
     console.ClearToEndOfLine();
     console.Write(".");
   }
-  const std::string text = ReadThrough(input, '.');
-  close(output);
-  close(input);
-  return text;
+  return ReadThrough(input, '.');
 }
 
 TEST(LinuxConsoleTest, ClearsToTheEndOfTheLineOnlyOnATerminal) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   EXPECT_EQ(Written(ends[1], ends[0]), "ab.");
+  close(ends[0]);
+  close(ends[1]);
 
-  const auto terminal = OpenTerminal();
+  const auto terminal = testing::Terminal::Open();
   if (!terminal) GTEST_SKIP() << "no pseudo-terminal here";
-  EXPECT_EQ(Written(terminal->second, terminal->first), "ab\x1b[K.");
+  EXPECT_EQ(Written(terminal->secondary(), terminal->primary()), "ab\x1b[K.");
 }
 
 TEST(LinuxConsoleTest, AFailedWriteEndsTheRunWithTheError) {

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
+
+#include "testing/scratch_directory.h"
 
 namespace isp84 {
 namespace {
@@ -17,30 +18,14 @@ namespace fs = std::filesystem;
 
 class LinuxFileWriterTest : public ::testing::Test {
  protected:
-  LinuxFileWriterTest() {
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
-  ~LinuxFileWriterTest() override { fs::remove_all(directory_); }
-
-  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
-  std::string Read(const std::string& name) const {
-    std::stringstream text;
-    text << std::ifstream(directory_ / name).rdbuf();
-    return text.str();
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::string Path(const std::string& name) const { return directory_.File(name); }
+  std::string Read(const std::string& name) const { return directory_.Read(name); }
+  std::vector<std::string> Names() const { return directory_.Files(); }
 
   LinuxFileWriter writer_;
 
  private:
-  fs::path directory_ = fs::temp_directory_path() / ("isp84-writer-" + std::to_string(getpid()));
+  testing::ScratchDirectory directory_;
 };
 
 TEST_F(LinuxFileWriterTest, WritesANewFileAndReplacesAnOldOneOnlyWhenAllowed) {

@@ -1,22 +1,18 @@
 #include "platform/linux_object_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <tuple>
 
 #include "platform/run_end.h"
 #include "testing/file_dates.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84 {
 namespace {
@@ -27,16 +23,7 @@ namespace fs = std::filesystem;
 // that bare names are looked up there too.
 class LinuxObjectFileTest : public ::testing::Test {
  protected:
-  LinuxObjectFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "isp84-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
-    directory_ = pattern;
-    fs::current_path(directory_);
-  }
-  ~LinuxObjectFileTest() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
+  LinuxObjectFileTest() { directory_.Enter(); }
 
   // Each file holds its own path, so a read shows which one was opened.
   static void MakeFile(const std::string& path) {
@@ -54,8 +41,7 @@ class LinuxObjectFileTest : public ::testing::Test {
   }
 
  private:
-  fs::path previous_ = fs::current_path();
-  fs::path directory_;
+  testing::ScratchDirectory directory_;
 };
 
 struct OpenCase {

@@ -30,7 +30,7 @@ void PrintSummary(const ChipContents& chip, const std::string& image, Console& c
                     std::to_string(chip.program.size()));
 }
 
-int Read(const ReaderPlatform& platform, const std::string& path, Overwrite overwrite) {
+int Read(const Platform& platform, const std::string& path, Overwrite overwrite) {
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
@@ -71,7 +71,7 @@ int Read(const ReaderPlatform& platform, const std::string& path, Overwrite over
 
 }  // namespace
 
-int RunChipReader(const ReaderPlatform& platform, const std::string& path, Overwrite overwrite) {
+int RunChipReader(const Platform& platform, const std::string& path, Overwrite overwrite) {
   return ExitCodeOf([&] { return Read(platform, path, overwrite); });
 }
 

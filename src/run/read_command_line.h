@@ -3,14 +3,15 @@
 #include <span>
 #include <string>
 
+#include "cli/command_line.h"
 #include "platform/file_writer.h"
 
 namespace isp84 {
 
 // The reader's command line: [--force] FILE.
 struct ReadCommandLine {
-  enum class Action { Read, Help, Version, Error };
-  Action action = Action::Read;
+  using Action = CommandLine::Action;
+  Action action = Action::Run;
   std::string file;
   Overwrite overwrite = Overwrite::Refuse;  // --force allows it
   std::string error;                        // Error: what was wrong

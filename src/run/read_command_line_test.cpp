@@ -18,13 +18,13 @@ struct Case {
 
 TEST(ReadCommandLine, TakesOneFileAndForceOnEitherSide) {
   const Case cases[] = {
-      {{"out.hex"}, Action::Read, "out.hex", Overwrite::Refuse},
-      {{"--force", "out.hex"}, Action::Read, "out.hex", Overwrite::Allow},
-      {{"out.hex", "--force"}, Action::Read, "out.hex", Overwrite::Allow},
+      {{"out.hex"}, Action::Run, "out.hex", Overwrite::Refuse},
+      {{"--force", "out.hex"}, Action::Run, "out.hex", Overwrite::Allow},
+      {{"out.hex", "--force"}, Action::Run, "out.hex", Overwrite::Allow},
       // After "--" a name may start with "-", and --force is a name.
-      {{"--", "-out.hex"}, Action::Read, "-out.hex", Overwrite::Refuse},
-      {{"--force", "--", "--force"}, Action::Read, "--force", Overwrite::Allow},
-      {{"-"}, Action::Read, "-", Overwrite::Refuse},
+      {{"--", "-out.hex"}, Action::Run, "-out.hex", Overwrite::Refuse},
+      {{"--force", "--", "--force"}, Action::Run, "--force", Overwrite::Allow},
+      {{"-"}, Action::Run, "-", Overwrite::Refuse},
       {{"out.hex", "--help"}, Action::Help, "", Overwrite::Refuse},
       {{"--version"}, Action::Version, "", Overwrite::Refuse},
       {{}, Action::Error, "", Overwrite::Refuse},
@@ -49,6 +49,16 @@ TEST(ReadCommandLine, ErrorsSayWhatWasWrong) {
   EXPECT_EQ(ParseReadCommandLine(std::vector<std::string>{"a.hex", "b.hex"}).error,
             "one FILE only, got 'a.hex' and 'b.hex'");
   EXPECT_EQ(ParseReadCommandLine(std::vector<std::string>{}).error, "no FILE given");
+}
+
+TEST(ReadCommandLine, UsageShowsEachOptionInOneColumn) {
+  EXPECT_EQ(ReadUsage(),
+            "Usage: isp84-read [--force] FILE\n"
+            "Reads the PIC16C84 in the programmer into FILE, an Intel HEX chip image.\n"
+            "\n"
+            "  --force      replace FILE when it exists\n"
+            "  -h, --help   show this help\n"
+            "  --version    show the version\n");
 }
 
 }  // namespace

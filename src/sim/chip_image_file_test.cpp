@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/testing_scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84 {
 namespace {
+
+using testing::ScratchDirectory;
 
 TEST(ChipImageFile, MissingFileIsABlankChip) {
   const ScratchDirectory directory;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sim/sim_options.h"
+#include "sim/sim_settings.h"
 
 namespace isp84 {
 

@@ -8,10 +8,12 @@
 #include "sim/oscillator.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
-#include "sim/testing_serial_driver.h"
+#include "testing/serial_driver.h"
 
 namespace isp84 {
 namespace {
+
+using testing::SerialDriver;
 
 constexpr int LoadConfiguration = 0;
 constexpr int LoadProgramData = 2;

@@ -107,5 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--stuck", "12007=0"}, "--stuck: 12007 is not a cell of the chip"},
         BadCase{{"--stuck", "0x10=10000"}, "--stuck: value 10000 is above FFFF"}));
 
+TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
+  EXPECT_EQ(SimUsage("isp84-read", "[--force] FILE"),
+            "Usage: isp84-read-sim [OPTIONS] [--] [--force] FILE\n"
+            "Runs isp84-read on a simulated programmer circuit and PIC16C84.\n"
+            "\n"
+            "  --chip FILE          the chip's memory lives in FILE (Intel HEX), read at the\n"
+            "                       start when it exists and written back at the end\n"
+            "  --protect            the chip starts code-protected\n"
+            "  --no-chip            the socket is empty: nothing drives the data line\n"
+            "  --oscillator MODE    ok (default), high, low, or stop=MS (stops after MS\n"
+            "                       milliseconds of simulated time)\n"
+            "  --stuck ADDR=VALUE   the cell at word address ADDR always reads VALUE (both\n"
+            "                       hexadecimal); repeatable\n"
+            "  --trace FILE         one line per chip event, with its simulated time\n"
+            "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
+            "  --realtime           simulated time follows the wall clock\n"
+            "  -h, --help           show this help\n"
+            "  --version            show the version\n");
+}
+
 }  // namespace
 }  // namespace isp84

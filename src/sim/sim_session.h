@@ -7,7 +7,7 @@
 #include "hexfile/chip_image.h"
 #include "platform/clock.h"
 #include "platform/port.h"
-#include "sim/sim_options.h"
+#include "sim/sim_settings.h"
 
 namespace isp84 {
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/testing_scratch_directory.h"
-#include "sim/testing_serial_driver.h"
+#include "testing/scratch_directory.h"
+#include "testing/serial_driver.h"
 
 namespace isp84 {
 namespace {
+
+using testing::ScratchDirectory;
+using testing::SerialDriver;
 
 constexpr int LoadProgramData = 2;
 constexpr int ReadProgramData = 4;

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/sim_session.h"
-#include "sim/testing_scratch_directory.h"
-#include "sim/testing_serial_driver.h"
+#include "testing/child_process.h"
+#include "testing/scratch_directory.h"
+#include "testing/serial_driver.h"
 
 namespace isp84 {
 namespace {
+
+using testing::ScratchDirectory;
+using testing::SerialDriver;
 
 constexpr uint32_t LoadProgramData = 2;
 constexpr uint32_t ReadProgramData = 4;
@@ -53,7 +54,7 @@ TEST(VcdRecorder, AFileThatCannotBeCreatedIsReported) {
 }
 
 bool SigrokInstalled() {
-  return std::system("sigrok-cli --version >/dev/null 2>&1") == 0;
+  return testing::RunChild({{"sigrok-cli", "--version"}}).exitCode == 0;
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -71,15 +72,15 @@ std::vector<std::string> SigrokStates(const std::string& dump,
   for (const std::string& channel : channels) list += (list.empty() ? "" : ",") + channel;
   // Idle stretches are compressed: at 1 ns per sample a wait of 100 ms
   // would otherwise be a hundred million rows.
-  const std::string command = "sigrok-cli -I vcd:compress=10 -i '" + dump + "' -C " + list +
-                              " -O csv:header=false:label=channel";
+  const testing::ChildEnd sigrok =
+      testing::RunChild({{"sigrok-cli", "-I", "vcd:compress=10", "-i", dump, "-C", list, "-O",
+                          "csv:header=false:label=channel"}});
   std::vector<std::string> states;
-  FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) return states;
   // sigrok-cli keeps the dump's order of the channels; the label row names it.
   std::vector<std::size_t> columns;
-  for (char row[256]; std::fgets(row, sizeof row, output) != nullptr;) {
-    const std::vector<std::string> fields = Split(std::string(row, std::strcspn(row, "\r\n")));
+  std::istringstream rows(sigrok.out);
+  for (std::string row; std::getline(rows, row);) {
+    const std::vector<std::string> fields = Split(row.substr(0, row.find('\r')));
     if (columns.empty()) {
       for (const std::string& channel : channels) {
         columns.push_back(static_cast<std::size_t>(
@@ -92,7 +93,6 @@ std::vector<std::string> SigrokStates(const std::string& dump,
     for (std::size_t column : columns) state += column < fields.size() ? fields[column] : "?";
     if (states.empty() || states.back() != state) states.push_back(state);
   }
-  pclose(output);
   return states;
 }
 

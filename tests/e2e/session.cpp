@@ -2,51 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84::testing {
 namespace {
 
-// The chip goes in and out through its image file, as with isp84-sim --chip.
-class ChipImageFile {
- public:
-  ChipImageFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "isp84-e2e-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    path_ = directory_ / "chip.hex";
-  }
-  ~ChipImageFile() { std::filesystem::remove_all(directory_); }
-
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const ChipContents& chip) const { std::ofstream(path_) << ChipImageText(chip); }
-  ChipContents Read() const {
-    std::stringstream text;
-    text << std::ifstream(path_).rdbuf();
-    std::string error;
-    const std::optional<ChipContents> chip = ParseChipImage(Pic16c84, text.str(), error);
-    EXPECT_TRUE(chip.has_value()) << error;
-    return chip.value_or(ChipContents{});
-  }
-
- private:
-  std::filesystem::path directory_;
-  std::filesystem::path path_;
-};
+// The chip as its image file holds it.
+ChipContents ChipInImage(const std::string& text) {
+  std::string error;
+  const std::optional<ChipContents> chip = ParseChipImage(Pic16c84, text, error);
+  EXPECT_TRUE(chip.has_value()) << error;
+  return chip.value_or(ChipContents{});
+}
 
 }  // namespace
 
-SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
-                           SimSettings settings) {
-  ChipImageFile image;
-  if (chip) image.Write(*chip);
-  settings.chipFile = image.path().string();
+SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
+                           const std::optional<ChipContents>& chip, SimSettings settings) {
+  // The chip goes in and out through its image file, as with isp84-sim --chip.
+  const ScratchDirectory directory;
+  if (chip) directory.Write("chip.hex", ChipImageText(*chip));
+  settings.chipFile = directory.File("chip.hex");
 
   std::string error;
   const auto session = SimSession::Create(settings, error);
@@ -55,22 +38,20 @@ SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipConten
 
   MemoryConsole console;
   SessionResult result;
-  result.exitCode = run(session->port(), session->clock(), console);
+  result.exitCode = run({session->port(), session->clock(), console, objectFile, files});
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
   result.screen = console.screen();
   result.raw = console.raw();
-  result.chip = image.Read();
+  result.chip = ChipInImage(directory.Read("chip.hex"));
   return result;
 }
 
 SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
                          const std::optional<ChipContents>& chip, SimSettings settings) {
-  return RunOnCircuit(
-      [&](Port& port, Clock& clock, Console& console) {
-        return RunProgrammer({port, clock, console, file}, arguments);
-      },
-      chip, std::move(settings));
+  MemoryFileWriter unwritten;
+  return RunOnCircuit([&](const Platform& platform) { return RunProgrammer(platform, arguments); },
+                      file, unwritten, chip, std::move(settings));
 }
 
 SessionResult RunSession(const std::optional<std::string>& objectFile,

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "hexfile/chip_image.h"
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/file_writer.h"
 #include "platform/object_file.h"
-#include "platform/port.h"
-#include "sim/sim_options.h"
+#include "run/platform.h"
+#include "sim/sim_settings.h"
 #include "testing/memory_console.h"
 
 namespace isp84::testing {
@@ -28,13 +27,13 @@ struct SessionResult {
 inline constexpr FileDate TestFileDate{1998, 1, 7, 16, 45};
 inline constexpr const char* TestFileDateText = "07/01/98 @ 16:45";
 
-// A whole run of a program, given the circuit's port and clock and the console.
-using CircuitRun = std::function<int(Port& port, Clock& clock, Console& console)>;
+// A whole run of a program on what it is given to work on.
+using CircuitRun = std::function<int(const Platform& platform)>;
 
 // A whole run on the simulated circuit with a chip that starts as `chip`
-// (blank when absent).
-SessionResult RunOnCircuit(const CircuitRun& run, const std::optional<ChipContents>& chip,
-                           SimSettings settings);
+// (blank when absent), with the object file and the files given.
+SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
+                           const std::optional<ChipContents>& chip, SimSettings settings);
 
 // A whole run of the programmer on the simulated circuit, on the object file
 // given, with its own command line.

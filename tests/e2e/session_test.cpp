@@ -4,6 +4,7 @@
 
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 
 namespace isp84::testing {
@@ -236,7 +237,10 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   MemoryConsole console;
   MemoryObjectFile file("");
   file.SetMissing();
-  EXPECT_EQ(RunProgrammer({session->port(), session->clock(), console, file}, {"prog", "more"}), 1);
+  MemoryFileWriter files;
+  EXPECT_EQ(
+      RunProgrammer({session->port(), session->clock(), console, file, files}, {"prog", "more"}),
+      1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"
                                   "Could not open the object file, exiting.\n");

@@ -7,7 +7,7 @@
 
 #include "e2e/session.h"
 #include "platform/linux_object_file.h"
-#include "sim/testing_scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84::testing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "e2e/session.h"
 #include "sim/sim_clock.h"
-#include "sim/testing_scratch_directory.h"
 #include "testing/memory_object_file.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84::testing {
 namespace {

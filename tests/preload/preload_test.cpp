@@ -2,11 +2,7 @@
 // whole run on the simulated circuit at the hardware's pace, through the
 // program's own ppdev backend and clock, and the line it gives when the port
 // cannot be had.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,111 +10,34 @@
 #include <vector>
 
 #include "hexfile/chip_image.h"
-#include "sim/testing_scratch_directory.h"
+#include "testing/child_process.h"
 #include "testing/file_dates.h"
+#include "testing/scratch_directory.h"
 #include "testing/screen_text.h"
-
-extern char** environ;
 
 namespace isp84 {
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing::ScratchDirectory;
 
 // The environment of this process for the program, less any preloading of
 // its own, with the fake port preloaded and set up by the variables.
 std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& variables) {
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string text = *variable;
-    if (!text.starts_with("LD_PRELOAD=") && !text.starts_with("ISP84_PRELOAD_")) {
-      environment.push_back(text);
-    }
-  }
+  std::vector<std::string> environment = testing::CurrentEnvironment();
+  std::erase_if(environment, [](const std::string& text) {
+    return text.starts_with("LD_PRELOAD=") || text.starts_with("ISP84_PRELOAD_");
+  });
   const std::string first = ISP84_PRELOAD_FIRST;
   environment.push_back("LD_PRELOAD=" + (first.empty() ? "" : first + ":") + ISP84_PRELOAD);
   environment.insert(environment.end(), variables.begin(), variables.end());
   return environment;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// A terminal for the program's standard output, raw so that its bytes
-// arrive as written; -1 where there is none.
-struct Terminal {
-  int primary = -1;
-  int secondary = -1;
-};
-
-Terminal OpenTerminal() {
-  Terminal terminal;
-  terminal.primary = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  char name[64];
-  termios mode{};
-  if (terminal.primary < 0 || grantpt(terminal.primary) != 0 || unlockpt(terminal.primary) != 0 ||
-      ptsname_r(terminal.primary, name, sizeof name) != 0 ||
-      (terminal.secondary = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0 ||
-      tcgetattr(terminal.secondary, &mode) != 0) {
-    for (const int fd : {terminal.primary, terminal.secondary}) {
-      if (fd >= 0) close(fd);
-    }
-    return {};
-  }
-  cfmakeraw(&mode);
-  tcsetattr(terminal.secondary, TCSANOW, &mode);
-  return terminal;
-}
-
-// Runs isp84 with the arguments in the directory. Its standard output goes
-// to the terminal when there is one, else to a file, standard error to a file.
-Outcome RunProgram(const ScratchDirectory& directory, std::vector<std::string> arguments,
-                   const std::vector<std::string>& variables, Terminal terminal = {}) {
+// isp84 with the arguments, run in the directory.
+testing::ChildProgram Isp84(const ScratchDirectory& directory, std::vector<std::string> arguments,
+                            const std::vector<std::string>& variables) {
   arguments.insert(arguments.begin(), ISP84_PROGRAM);
-  std::vector<std::string> environment = ProgramEnvironment(variables);
-  const std::vector<char*> argv = Pointers(arguments);
-  const std::vector<char*> envp = Pointers(environment);
-  const std::string out = directory.File("stdout");
-  const std::string err = directory.File("stderr");
-  const std::string here = directory.File(".");
-  const pid_t child = fork();
-  if (child == 0) {
-    const int outFd = terminal.secondary >= 0
-                          ? terminal.secondary
-                          : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
-        dup2(errFd, STDERR_FILENO) < 0 || chdir(here.c_str()) != 0) {
-      _exit(126);
-    }
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  Outcome outcome;
-  if (terminal.secondary >= 0) {
-    close(terminal.secondary);
-    // Until the program's end closes the terminal.
-    char buffer[4096];
-    for (ssize_t got; (got = read(terminal.primary, buffer, sizeof buffer)) > 0;) {
-      outcome.out.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(terminal.primary);
-  }
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    outcome.exitCode = WEXITSTATUS(status);
-  }
-  if (terminal.secondary < 0) outcome.out = directory.Read("stdout");
-  outcome.err = directory.Read("stderr");
-  return outcome;
+  return {arguments, ProgramEnvironment(variables), directory.File(".")};
 }
 
 // Program memory at 0, 4 and 5 and the configuration word 0x3FF1.
@@ -159,11 +78,12 @@ TEST(Isp84WithPreloadedPort, ProgramsVerifiesAndReportsAChipAtTheHardwarePace) {
   before.eeprom[3] = 0x42;     // not in the file: it stays
   directory.Write("chip.hex", ChipImageText(before));
 
-  const Terminal terminal = OpenTerminal();
-  if (terminal.primary < 0) GTEST_SKIP() << "no pseudo-terminal here";
+  std::optional<testing::Terminal> terminal = testing::Terminal::Open();
+  if (!terminal) GTEST_SKIP() << "no pseudo-terminal here";
 
-  const Outcome run = RunProgram(directory, {"small"},
-                                 {"ISP84_PRELOAD_CHIP=" + directory.File("chip.hex")}, terminal);
+  const testing::ChildEnd run = testing::RunChild(
+      Isp84(directory, {"small"}, {"ISP84_PRELOAD_CHIP=" + directory.File("chip.hex")}),
+      std::move(*terminal));
 
   EXPECT_EQ(run.exitCode, 0);
   // The fake port reports any breach of the ppdev rules here.
@@ -224,8 +144,8 @@ TEST(Isp84WithPreloadedPort, APortThatCannotBeHadEndsTheRunAtOnceWithOneLine) {
   };
   for (const FailureCase& c : cases) {
     const ScratchDirectory directory;
-    const Outcome run =
-        RunProgram(directory, {"small.hex"}, {std::string("ISP84_PRELOAD_FAIL=") + c.failures});
+    const testing::ChildEnd run = testing::RunChild(
+        Isp84(directory, {"small.hex"}, {std::string("ISP84_PRELOAD_FAIL=") + c.failures}));
     EXPECT_EQ(run.exitCode, 1) << c.failures;
     EXPECT_EQ(run.out, "") << c.failures;
     EXPECT_EQ(run.err, c.line) << c.failures;

@@ -5,9 +5,9 @@
 #include "platform/clock.h"
 #include "platform/port.h"
 
-namespace isp84 {
+namespace isp84::testing {
 
-// For tests: drives the simulated circuit with the port values and bit order
+// Drives the simulated circuit with the port values and bit order
 // the programmer uses, without pacing by the oscillator (the chip follows
 // clock edges, not time).
 class SerialDriver {
@@ -81,4 +81,4 @@ class SerialDriver {
   Clock& clock_;
 };
 
-}  // namespace isp84
+}  // namespace isp84::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_writer.h"
+#include "platform/object_file.h"
+#include "platform/port.h"
+
+namespace isp84 {
+
+// What a run works on: the programmer circuit and the computer around it.
+struct Platform {
+  Port& port;
+  Clock& clock;
+  Console& console;
+  ObjectFile& objectFile;  // the file a run programs from
+  FileWriter& files;       // the files a run writes
+};
+
+}  // namespace isp84

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testing/terminal.h"
+
+namespace isp84::testing {
+
+// What a program started by a test gets as its standard output.
+enum class ChildOutput {
+  Kept,               // a pipe, read into ChildEnd::out
+  Closed,             // none at all
+  PipeWithoutReader,  // a pipe whose reading end is closed before the program starts
+};
+
+// This process's environment.
+std::vector<std::string> CurrentEnvironment();
+
+struct ChildProgram {
+  std::vector<std::string> arguments;  // the program first: a path, or a name to find in PATH
+  std::vector<std::string> environment = CurrentEnvironment();
+  std::string directory = {};  // where it runs; empty: where this process is
+  ChildOutput output = ChildOutput::Kept;
+};
+
+struct ChildEnd {
+  int exitCode = -1;  // -1 when it could not start or did not exit by itself
+  std::string out;    // its standard output, when kept
+  std::string err;    // its standard error
+};
+
+// Runs the program to its end.
+ChildEnd RunChild(const ChildProgram& program);
+// The same with the program's standard output on the terminal, read from it
+// until the program is done with it.
+ChildEnd RunChild(const ChildProgram& program, Terminal terminal);
+
+}  // namespace isp84::testing

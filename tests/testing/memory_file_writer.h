@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <system_error>
+
+#include "platform/file_writer.h"
+
+namespace isp84::testing {
+
+// Files held in memory. A write either fails and leaves every file as it
+// was, or puts the whole text in place, as the real writer does.
+class MemoryFileWriter : public FileWriter {
+ public:
+  bool Exists(const std::string& path) override { return files.contains(path); }
+  std::error_code Write(const std::string& path, std::string_view text,
+                        Overwrite overwrite) override;
+
+  std::map<std::string, std::string> files;
+  std::error_code failure;  // when set, every write fails with it
+};
+
+}  // namespace isp84::testing

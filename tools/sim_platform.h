@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/linux_console.h"
+#include "platform/linux_file_writer.h"
+#include "platform/linux_object_file.h"
+#include "run/platform.h"
+#include "sim/sim_session.h"
+#include "sim/sim_settings.h"
+
+namespace isp84 {
+
+// What isp84-sim and isp84-read-sim run on: the simulated circuit, with the
+// computer's own console and files.
+class SimPlatform {
+ public:
+  // Null, with the reason, when a file the settings name cannot be used.
+  static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, std::string& error);
+
+  Platform platform() {
+    return {session_->port(), session_->clock(), console_, objectFile_, files_};
+  }
+  // Ends the session, writing the files the settings name, and gives the
+  // program's exit code: the run's, unless a file cannot be written, which
+  // program reports on standard error and which fails a run that succeeded.
+  int Finish(std::string_view program, int exitCode);
+
+ private:
+  explicit SimPlatform(std::unique_ptr<SimSession> session) : session_(std::move(session)) {}
+
+  std::unique_ptr<SimSession> session_;
+  LinuxConsole console_;
+  LinuxObjectFile objectFile_;
+  LinuxFileWriter files_;
+};
+
+}  // namespace isp84
