@@ -35,7 +35,7 @@ void FuzzSimulatedRun(std::string_view bytes) {
   TextObjectFile file{std::string(bytes)};
   testing::MemoryFileWriter files;
   const int exitCode =
-      RunProgrammer({session->port(), session->clock(), console, file, files}, {"FUZZ"});
+      RunProgrammer({session->port(), session->clock(), console, file, files}, {.file = "FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
   const ChipContents chip = session->contents();

@@ -101,7 +101,7 @@ class Parse {
 
   void TakeFile(const std::string& argument) {
     if (argument.empty()) return Fail("FILE is an empty name");
-    if (!line_.operands.empty()) {
+    if (!line_.operands.empty() && operands_ == Operands::OneFile) {
       return Fail("one FILE only, got '" + line_.operands.front() + "' and '" + argument + "'");
     }
     line_.operands.push_back(argument);

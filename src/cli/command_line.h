@@ -43,6 +43,7 @@ bool TakeSwitch(std::string_view, Settings& settings, std::string&) {
 enum class Operands {
   Rest,     // the first of them and all after it: another program's command line
   OneFile,  // exactly one, FILE, with options on either side of it
+  Files,    // any number, with options on either side of them
 };
 
 // What a command line asks for. -h, --help and --version are every program's.

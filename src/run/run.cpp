@@ -37,25 +37,24 @@ bool CheckObjectFile(const std::string& argument, ObjectFile& file, ObjectFileRe
   return true;
 }
 
-int Run(const Platform& platform, const std::vector<std::string>& arguments) {
+int Run(const Platform& platform, const Request& request) {
   Console& console = platform.console;
   Timing timing(platform.clock);
   Link link(platform.port, platform.clock, timing, console);
   DeviceCommands device(link, timing, console);
-  const Part* named = nullptr;
 
   StartRun(link, timing, console);
 
-  if (arguments.empty()) {
+  if (!request.file) {
     console.WriteLine("No HEX file name specified, do a reset cycle...");
     link.ResetCycle();
     return Success;
   }
 
   ObjectFileReader reader(platform.objectFile);
-  if (!CheckObjectFile(arguments.front(), platform.objectFile, reader, console)) return Failure;
+  if (!CheckObjectFile(*request.file, platform.objectFile, reader, console)) return Failure;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, named);
+  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
   if (socket.part == nullptr) {
     platform.objectFile.Close();
     return Failure;
@@ -79,8 +78,8 @@ int Run(const Platform& platform, const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int RunProgrammer(const Platform& platform, const std::vector<std::string>& arguments) {
-  return ExitCodeOf([&] { return Run(platform, arguments); });
+int RunProgrammer(const Platform& platform, const Request& request) {
+  return ExitCodeOf([&] { return Run(platform, request); });
 }
 
 }  // namespace isp84

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "run/programmer_command_line.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
@@ -50,8 +51,12 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
 SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
                          const std::optional<ChipContents>& chip, SimSettings settings) {
   MemoryFileWriter unwritten;
-  return RunOnCircuit([&](const Platform& platform) { return RunProgrammer(platform, arguments); },
-                      file, unwritten, chip, std::move(settings));
+  // The command line as isp84 parses it.
+  const ProgrammerCommandLine line = ParseProgrammerCommandLine(arguments);
+  EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
+  return RunOnCircuit(
+      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file,
+      unwritten, chip, std::move(settings));
 }
 
 SessionResult RunSession(const std::optional<std::string>& objectFile,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/programmer_command_line.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
@@ -238,9 +239,10 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   MemoryObjectFile file("");
   file.SetMissing();
   MemoryFileWriter files;
-  EXPECT_EQ(
-      RunProgrammer({session->port(), session->clock(), console, file, files}, {"prog", "more"}),
-      1);
+  const std::vector<std::string> arguments{"prog", "more"};
+  EXPECT_EQ(RunProgrammer({session->port(), session->clock(), console, file, files},
+                          ParseProgrammerCommandLine(arguments).request),
+            1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"
                                   "Could not open the object file, exiting.\n");
