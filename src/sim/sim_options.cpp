@@ -1,11 +1,13 @@
 #include "sim/sim_options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/part_option.h"
 #include "hexfile/chip_image.h"
 #include "sim/sim_clock.h"
 
@@ -28,6 +30,12 @@ std::optional<uint32_t> ParseHex(std::string_view text) {
     text.remove_prefix(2);
   }
   return ParseNumber<uint32_t>(text, 16);
+}
+
+std::string HexAddress(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
 }
 
 std::optional<OscillatorMode> ParseOscillator(std::string_view text) {
@@ -75,7 +83,7 @@ bool TakeStuckCell(std::string_view text, SimSettings& settings, std::string& er
     error = "--stuck needs hexadecimal ADDR=VALUE, got '" + std::string(text) + "'";
     return false;
   }
-  if (*address > 0xFFFF || !ChipCellAt(Pic16c84, static_cast<int32_t>(*address))) {
+  if (*address > 0xFFFF) {
     error = "--stuck: " + std::string(text.substr(0, equals)) + " is not a cell of the chip";
     return false;
   }
@@ -87,7 +95,31 @@ bool TakeStuckCell(std::string_view text, SimSettings& settings, std::string& er
   return true;
 }
 
+// The stuck cells against the part in the socket, which may be named after
+// them: each must be a cell, and its value must fit the cell.
+bool CheckStuckCells(const SimSettings& settings, std::string& error) {
+  const Part& part = *settings.socket;
+  for (const auto& [address, value] : settings.stuck) {
+    const std::optional<ChipCell> cell = ChipCellAt(part, address);
+    if (!cell) {
+      error = "--stuck: " + HexAddress(address) + " is not a cell of the chip";
+      return false;
+    }
+    // The configuration word reads its missing bits as 1s: a value may show them.
+    const uint16_t width =
+        cell->region == Region::ConfigWord ? WordBits : part.Memory(cell->region).heldBits;
+    if ((value & ~width) != 0) {
+      error = "--stuck: value " + HexAddress(value) + " is wider than the cell at " +
+              HexAddress(address) + " (" + HexAddress(width) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
 constexpr Option<SimSettings> SimOptions[] = {
+    {{"--socket", "PART", "the part in the socket: 16c84 (default), 16f84a,\n16f84 or 16f83"},
+     TakePart<&SimSettings::socket>},
     {{"--chip", "FILE",
       "the chip's memory lives in FILE (Intel HEX), read at the\n"
       "start when it exists and written back at the end"},
@@ -116,13 +148,17 @@ constexpr Option<SimSettings> SimOptions[] = {
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   SimSettings settings;
   CommandLine line = ParseCommandLine(SimOptions, Operands::Rest, arguments, settings);
+  if (line.action == CommandLine::Action::Run && !CheckStuckCells(settings, line.error)) {
+    line.action = CommandLine::Action::Error;
+    line.operands.clear();
+  }
   return {line.action, std::move(settings), std::move(line.operands), std::move(line.error)};
 }
 
 std::string SimUsage(std::string_view program, std::string_view programArguments) {
   const std::string name(program);
   return HelpText(name + "-sim [OPTIONS] [--] " + std::string(programArguments),
-                  "Runs " + name + " on a simulated programmer circuit and PIC16C84.",
+                  "Runs " + name + " on a simulated programmer circuit and chip.",
                   OptionTexts<SimSettings>(SimOptions));
 }
 

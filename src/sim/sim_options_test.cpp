@@ -30,8 +30,9 @@ TEST(SimOptions, TakesEveryOptionInBothForms) {
   const SimCommandLine line =
       Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250", "--stuck",
              "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "--vcd", "d.vcd", "--realtime",
-             "prog.hex", "x"});
+             "--socket=PIC16F84A", "prog.hex", "x"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
+  EXPECT_EQ(line.settings.socket, &Pic16f84a);
   EXPECT_EQ(line.settings.chipFile, "a.hex");
   EXPECT_TRUE(line.settings.protect);
   EXPECT_TRUE(line.settings.noChip);
@@ -105,13 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--stuck", "=1"}, "--stuck needs hexadecimal ADDR=VALUE, got '=1'"},
         BadCase{{"--stuck", "0x2004=0"}, "--stuck: 0x2004 is not a cell of the chip"},
         BadCase{{"--stuck", "12007=0"}, "--stuck: 12007 is not a cell of the chip"},
-        BadCase{{"--stuck", "0x10=10000"}, "--stuck: value 10000 is above FFFF"}));
+        BadCase{{"--stuck", "0x10=10000"}, "--stuck: value 10000 is above FFFF"},
+        // A value the cell cannot hold, against the part in the socket
+        // wherever --socket stands.
+        BadCase{{"--stuck", "0x10=4000"},
+                "--stuck: value 0x4000 is wider than the cell at 0x0010 (0x3FFF)"},
+        BadCase{{"--stuck", "0x2100=1AB"},
+                "--stuck: value 0x01AB is wider than the cell at 0x2100 (0x00FF)"},
+        BadCase{{"--stuck", "0x0200=0", "--socket", "16f83"},
+                "--stuck: 0x0200 is not a cell of the chip"},
+        BadCase{{"--socket", "16cr84"},
+                "the PIC16CR84 has ROM program memory, which cannot be programmed"},
+        BadCase{{"--socket", "16f628"},
+                "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83)"}));
 
 TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
   EXPECT_EQ(SimUsage("isp84-read", "[--force] FILE"),
             "Usage: isp84-read-sim [OPTIONS] [--] [--force] FILE\n"
-            "Runs isp84-read on a simulated programmer circuit and PIC16C84.\n"
+            "Runs isp84-read on a simulated programmer circuit and chip.\n"
             "\n"
+            "  --socket PART        the part in the socket: 16c84 (default), 16f84a,\n"
+            "                       16f84 or 16f83\n"
             "  --chip FILE          the chip's memory lives in FILE (Intel HEX), read at the\n"
             "                       start when it exists and written back at the end\n"
             "  --protect            the chip starts code-protected\n"

@@ -70,7 +70,7 @@ class SimulatedCircuit final : public SimSession {
 }  // namespace
 
 std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std::string& error) {
-  ChipContents contents;
+  ChipContents contents(*settings.socket);
   if (!settings.chipFile.empty() && !LoadChipImage(settings.chipFile, contents, error)) {
     return nullptr;
   }

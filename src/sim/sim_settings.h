@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "target/part.h"
+
 namespace isp84 {
 
 struct OscillatorMode {
@@ -14,7 +16,8 @@ struct OscillatorMode {
 
 // How the simulated circuit and chip are set up.
 struct SimSettings {
-  std::string chipFile;  // empty: a blank chip that is not kept
+  const Part* socket = &Pic16c84;  // the part in the socket
+  std::string chipFile;            // empty: a blank chip that is not kept
   bool protect = false;
   bool noChip = false;
   OscillatorMode oscillator;
