@@ -7,18 +7,13 @@
 #include <span>
 
 #include "hexfile/hex_writer.h"
+#include "hexfile/record_type.h"
 
 namespace isp84 {
 
 namespace {
 
 constexpr std::size_t MaxImageRecordBytes = 16;
-
-enum RecordType : uint8_t {
-  DataRecord = 0x00,
-  EndRecord = 0x01,
-  ExtendedLinearAddressRecord = 0x04,
-};
 
 std::size_t CellCount(const Part& part, Region region) {
   return static_cast<std::size_t>(part.Memory(region).cells);
@@ -138,6 +133,8 @@ struct ImageReader {
         }
         addressBase = int64_t{record.data[0] << 8 | record.data[1]} << 16;
         return {};
+      case ExtendedSegmentAddressRecord:
+        break;
     }
     return "unsupported record type " + std::to_string(record.type);
   }

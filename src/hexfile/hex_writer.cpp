@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "hexfile/record_type.h"
+
 namespace isp84 {
 
 namespace {
 
-constexpr uint8_t DataRecord = 0x00;
-constexpr uint8_t EndRecord = 0x01;
 constexpr std::size_t MostRecordBytes = 255;
 
 void AppendHexByte(std::string& text, uint8_t value) {

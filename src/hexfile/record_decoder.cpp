@@ -2,15 +2,11 @@
 
 #include "hexfile/hex_value.h"
 #include "hexfile/object_file_reader.h"
+#include "hexfile/record_type.h"
 
 namespace isp84 {
 
 namespace {
-
-// Record types that carry data or move the address of the data after them.
-constexpr int32_t DataType = 0x00;
-constexpr int32_t ExtendedSegmentAddressType = 0x02;
-constexpr int32_t ExtendedLinearAddressType = 0x04;
 
 constexpr std::size_t DataStart = 9;  // 0-based position of the first data digit
 
@@ -46,7 +42,7 @@ Record RecordDecoder::Decode(std::string_view line) {
   }
   const int32_t address = HexValue(line.substr(3, 4));
   const int32_t type = HexValue(line.substr(7, 2));
-  if (type == DataType) {
+  if (type == DataRecord) {
     return {.kind = Record::Kind::Data,
             .wordCount = static_cast<int16_t>(count / 2),
             .byteAddress = base_ + address};
@@ -55,8 +51,8 @@ Record RecordDecoder::Decode(std::string_view line) {
   // guessing at its value could move every word after it.
   if (count == 2) {
     const int64_t value = HexValue(line.substr(DataStart, 4));
-    if (type == ExtendedLinearAddressType) base_ = value << 16;
-    if (type == ExtendedSegmentAddressType) base_ = value * 16;
+    if (type == ExtendedLinearAddressRecord) base_ = value << 16;
+    if (type == ExtendedSegmentAddressRecord) base_ = value * 16;
   }
   return {.kind = Record::Kind::NoData};
 }
