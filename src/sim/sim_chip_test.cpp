@@ -81,13 +81,14 @@ TEST(SimChip, EntersProgrammingModeAtAddressZeroAndIncrements) {
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x1234);
 }
 
-TEST(SimChip, ReadFrameHasZeroStartAndStopBitsAroundTheWord) {
+// The chip drives only the 14 data bits: the start and stop bits read the pull-up.
+TEST(SimChip, ReadFrameHasPullUpStartAndStopBitsAroundTheWord) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Command(ReadProgramData);
-  EXPECT_EQ(bench.driver.ReadFrame(), 0x1234 << 1);
+  EXPECT_EQ(bench.driver.ReadFrame(), 0x8001 | 0x1234 << 1);
   bench.driver.Command(ReadEepromData);
-  EXPECT_EQ(bench.driver.ReadFrame(), 0x56 << 1);
+  EXPECT_EQ(bench.driver.ReadFrame(), 0x8001 | 0x56 << 1);
 }
 
 TEST(SimChip, StaysOutOfProgrammingModeUnlessClockAndDataAreLowAsVppRises) {
@@ -255,6 +256,7 @@ TEST(SimChip, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
 TEST(SimChip, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
+  bench.driver.Load(LoadProgramData, 0x3FFF);
   bench.driver.Command(BulkEraseProgram);
   bench.driver.Program();
 
@@ -266,6 +268,7 @@ TEST(SimChip, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
 TEST(SimChip, BulkEraseDoesNothingToAProtectedChip) {
   ChipBench bench(Protected(Sample()));
   bench.driver.EnterProgramMode();
+  bench.driver.Load(LoadProgramData, 0x3FFF);
   bench.driver.Command(BulkEraseProgram);
   bench.driver.Program();
   EXPECT_EQ(bench.contents(), Protected(Sample()));
