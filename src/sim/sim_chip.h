@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "hexfile/chip_image.h"
+#include "sim/chip_commands.h"
 #include "sim/chip_trace.h"
+#include "sim/erase_sequence.h"
 #include "sim/stuck_cells.h"
 
 namespace isp84 {
@@ -19,12 +21,16 @@ struct ChipRecord {
   int programmingEntries = 0;
 };
 
-// The chip in the socket as its serial programming mode shows it. The circuit tells it
-// of every change of its MCLR and clock pins, with the simulated time; times
-// never go back.
+// The chip in the socket as its serial programming mode shows it, behaving
+// as the part of its contents says. The circuit tells it of every change of
+// its MCLR and clock pins, with the simulated time; times never go back. A
+// sequence that breaks one of the part's rules changes no cell and says so
+// in the trace, so the programmer's own verify catches it.
 class SimChip {
  public:
-  static constexpr int64_t ProgrammingTime = 10'000'000;  // nanoseconds
+  // The chip decodes a command in this time after its last falling clock
+  // edge; the clock must not rise sooner (Tdly1 and Tdly2, DS30262E Table 5-1).
+  static constexpr int64_t CommandDecodeTime = 1'000;  // nanoseconds
 
   // Stuck cells take their values at once. trace may be null.
   SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace);
@@ -36,7 +42,8 @@ class SimChip {
   bool drivesData() const { return driving_; }
   bool drivenLevel() const { return drivenLevel_; }
 
-  // Commits a programming cycle that has run its time.
+  // Brings the chip up to now: decodes a command whose decode time has passed
+  // and commits a programming cycle that has run its time.
   void Settle(int64_t now);
   // Power goes: a programming cycle that has not run its time is lost.
   void PowerDown(int64_t now);
@@ -44,33 +51,39 @@ class SimChip {
   const ChipRecord& record() const { return record_; }
 
  private:
-  enum class Transfer : uint8_t { Command, DataIn, DataOut };
-  // How far the erase sequences have come: 9, or 1 then 7, arm the next 8.
-  enum class Armed : uint8_t { Nothing, AfterOne, ChipErase, BulkErase };
+  // DataIgnored: the frame of a command the chip lost.
+  enum class Transfer : uint8_t { Command, DataIn, DataOut, DataIgnored };
   struct Cycle {
     enum class Kind : uint8_t { None, Write, BulkErase, ChipErase };
     Kind kind = Kind::None;
     int64_t begun = 0;
+    int64_t duration = 0;
     uint16_t address = 0;
     std::optional<ChipCell> cell;  // Write: empty where the address has no cell
     uint16_t value = 0;
+    bool programOnly = false;               // Write: the cell is not erased first
+    Region erased = Region::ProgramMemory;  // BulkErase
+    bool idsToo = false;                    // BulkErase of program memory
   };
 
+  // sim_chip.cpp: the pins and the serial transfers.
   void EnterProgrammingMode(int64_t now);
   void LeaveProgrammingMode(int64_t now);
-  void Execute(int64_t now);
+  void LoseCommand(int64_t now);
+  void Execute(int64_t at);
   void FinishLoad(int64_t now, uint16_t data);
-  void StartRead(int64_t now, uint16_t value);
-  void BeginCycle(int64_t now, Armed armed);
+  void StartRead(int64_t at, uint16_t value);
+  void DriveReadBit();
+
+  // sim_chip_cells.cpp: the cells, as programming cycles, erases and reads reach them.
+  void BeginCycle(int64_t at, ChipOperation operation);
+  bool EraseAllowed(int64_t at, EraseKind erase);
   void Commit(int64_t at);
   void Spoil(int64_t now);
-  void Write(int64_t at, ChipCell cell, uint16_t value);
+  void Write(int64_t at, ChipCell cell, uint16_t value, bool programOnly);
   void Erase(Region region);
-
+  void EraseChip(int64_t at);
   bool Protected() const;
-  // Where program data goes at the counter: program memory, an ID or the configuration word.
-  std::optional<ChipCell> ProgramCell() const;
-  ChipCell EepromCell() const;
   uint16_t ReadProgram() const;
   uint16_t ReadEeprom() const;
 
@@ -82,16 +95,23 @@ class SimChip {
   ChipTrace* trace_;
   ChipRecord record_;
 
+  Mclr mclr_ = Mclr::Supply;  // the chip's own board powers it up running
   bool programming_ = false;
   uint16_t counter_ = 0;
   uint16_t programLatch_ = BlankWord;
   uint8_t eepromLatch_ = BlankEepromByte;
   bool eepromLoadedLast_ = false;
-  Armed armed_ = Armed::Nothing;
+  // A load since the last begin programming, and its data frame's 14 bits.
+  bool loaded_ = false;
+  uint16_t loadedData_ = BlankWord;
+  EraseSequence erases_;
   Cycle cycle_;
 
   Transfer transfer_ = Transfer::Command;
   int command_ = 0;
+  ChipOperation operation_ = ChipOperation::Unknown;
+  // The time of the last bit of a command still being decoded.
+  std::optional<int64_t> decoding_;
   int bits_ = 0;
   uint32_t shift_ = 0;
   bool driving_ = false;

@@ -5,59 +5,12 @@
 #include <map>
 #include <optional>
 
-#include "sim/oscillator.h"
-#include "sim/sim_circuit.h"
-#include "sim/sim_clock.h"
-#include "testing/serial_driver.h"
+#include "testing/chip_bench.h"
 
 namespace isp84 {
 namespace {
 
 using testing::SerialDriver;
-
-constexpr int LoadConfiguration = 0;
-constexpr int LoadProgramData = 2;
-constexpr int LoadEepromData = 3;
-constexpr int ReadProgramData = 4;
-constexpr int ReadEepromData = 5;
-constexpr int BeginProgramming = 8;
-constexpr int BulkEraseProgram = 9;
-
-// A chip in the circuit, driven as the programmer drives it.
-struct ChipBench {
-  explicit ChipBench(const ChipContents& start = ChipContents(),
-                     const std::map<int32_t, uint16_t>& stuck = {})
-      : oscillator(OscillatorMode{}),
-        chip(start, StuckCells(*start.part, stuck), nullptr),
-        circuit(clock, oscillator, &chip),
-        driver(circuit, clock) {}
-
-  ChipContents contents() {
-    chip.Settle(clock.nanoseconds());
-    return chip.contents();
-  }
-  // Enters programming mode and moves the address counter to a word address
-  // of program memory or the configuration space.
-  void MoveTo(int32_t address) {
-    driver.EnterProgramMode();
-    if (address >= 0x2000) {
-      driver.Load(LoadConfiguration, 0);
-      address -= 0x2000;
-    }
-    driver.Increment(address);
-  }
-
-  SimClock clock;
-  Oscillator oscillator;
-  SimChip chip;
-  SimCircuit circuit;
-  SerialDriver driver;
-};
-
-ChipContents Protected(ChipContents contents) {
-  contents.config &= 0x0F;
-  return contents;
-}
 
 ChipContents Sample() {
   ChipContents contents;
@@ -83,13 +36,14 @@ TEST(SimChip, EntersProgrammingModeAtAddressZeroAndIncrements) {
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x1234);
 }
 
-TEST(SimChip, ReadFrameHasZeroStartAndStopBitsAroundTheWord) {
+// The chip drives only the 14 data bits: the start and stop bits read the pull-up.
+TEST(SimChip, ReadFrameHasPullUpStartAndStopBitsAroundTheWord) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
   bench.driver.Command(ReadProgramData);
-  EXPECT_EQ(bench.driver.ReadFrame(), 0x1234 << 1);
+  EXPECT_EQ(bench.driver.ReadFrame(), 0x8001 | 0x1234 << 1);
   bench.driver.Command(ReadEepromData);
-  EXPECT_EQ(bench.driver.ReadFrame(), 0x56 << 1);
+  EXPECT_EQ(bench.driver.ReadFrame(), 0x8001 | 0x56 << 1);
 }
 
 TEST(SimChip, StaysOutOfProgrammingModeUnlessClockAndDataAreLowAsVppRises) {
@@ -174,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0x3FE5, 0x2007},
         WriteCase{"NoCellInConfigurationSpace", 0x2004, LoadProgramData, 0x0000, ReadProgramData,
                   0x3FFF, std::nullopt},
+        WriteCase{"ProgramMemoryBeyond0x200F", 0x2010, LoadProgramData, 0x0042, ReadProgramData,
+                  0x0042, 0x0010},
         WriteCase{"EeData", 0x0003, LoadEepromData, 0x00AB, ReadEepromData, 0x00AB, 0x2103},
         WriteCase{"EeDataOnly8Bits", 0x003F, LoadEepromData, 0x3F5A, ReadEepromData, 0x005A,
                   0x213F},
@@ -223,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, SimChipCycle,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SimChip, ProtectedChipReadsZeroForProgramAndEeData) {
-  ChipBench bench(Protected(Sample()));
+  ChipBench bench(ProtectedChip(Sample()));
   bench.driver.EnterProgramMode();
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0);
   EXPECT_EQ(bench.driver.Read(ReadEepromData), 0);
@@ -234,7 +190,7 @@ TEST(SimChip, ProtectedChipReadsZeroForProgramAndEeData) {
 }
 
 TEST(SimChip, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
-  const ChipContents start = Protected(Sample());
+  const ChipContents start = ProtectedChip(Sample());
   ChipBench bench(start);
   bench.MoveTo(0x0001);
   bench.driver.Load(LoadProgramData, 0x0000);
@@ -257,6 +213,7 @@ TEST(SimChip, ProtectedChipTakesIdsAndConfigurationButNotTheProtectionBit) {
 TEST(SimChip, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
   ChipBench bench(Sample());
   bench.driver.EnterProgramMode();
+  bench.driver.Load(LoadProgramData, 0x3FFF);
   bench.driver.Command(BulkEraseProgram);
   bench.driver.Program();
 
@@ -266,11 +223,12 @@ TEST(SimChip, BulkEraseBlanksProgramMemoryOfAnUnprotectedChip) {
 }
 
 TEST(SimChip, BulkEraseDoesNothingToAProtectedChip) {
-  ChipBench bench(Protected(Sample()));
+  ChipBench bench(ProtectedChip(Sample()));
   bench.driver.EnterProgramMode();
+  bench.driver.Load(LoadProgramData, 0x3FFF);
   bench.driver.Command(BulkEraseProgram);
   bench.driver.Program();
-  EXPECT_EQ(bench.contents(), Protected(Sample()));
+  EXPECT_EQ(bench.contents(), ProtectedChip(Sample()));
 }
 
 // The programmer's erase of a code-protected chip, step by step.
@@ -298,7 +256,7 @@ void EraseProtectedDevice(SerialDriver& driver) {
 }
 
 TEST(SimChip, EraseSequenceLeavesABlankUnprotectedChip) {
-  ChipBench bench(Protected(Sample()));
+  ChipBench bench(ProtectedChip(Sample()));
   bench.driver.Write(SerialDriver::Run);
   EraseProtectedDevice(bench.driver);
   EXPECT_EQ(bench.contents(), ChipContents());
@@ -306,12 +264,12 @@ TEST(SimChip, EraseSequenceLeavesABlankUnprotectedChip) {
 }
 
 TEST(SimChip, CommandsOneAndSevenEraseOnlyAtTheConfigurationWord) {
-  ChipBench bench(Protected(Sample()));
+  ChipBench bench(ProtectedChip(Sample()));
   bench.MoveTo(0x2006);
   bench.driver.Command(1);
   bench.driver.Command(7);
   bench.driver.Program();
-  EXPECT_EQ(bench.contents(), Protected(Sample()));
+  EXPECT_EQ(bench.contents(), ProtectedChip(Sample()));
 }
 
 TEST(SimChip, StuckCellsKeepTheirValueThroughWritesAndErases) {
@@ -334,7 +292,7 @@ TEST(SimChip, StuckCellsKeepTheirValueThroughWritesAndErases) {
 }
 
 TEST(SimChip, ProtectionHidesStuckCellsToo) {
-  ChipBench bench(Protected(ChipContents()), {{0x0000, 0x1234}});
+  ChipBench bench(ProtectedChip(ChipContents()), {{0x0000, 0x1234}});
   bench.driver.EnterProgramMode();
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0);
 }
@@ -347,6 +305,7 @@ TEST(SimChip, IgnoresUnknownCommands) {
   bench.driver.Wait(30);
   EXPECT_EQ(bench.driver.Read(ReadProgramData), 0x1234);
   EXPECT_EQ(bench.contents(), Sample());
+  EXPECT_NE(bench.Trace().find("command 63 (unknown: ignored) at 0x0000"), std::string::npos);
 }
 
 }  // namespace

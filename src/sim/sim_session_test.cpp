@@ -111,6 +111,7 @@ TEST(SimSession, TracesChipEventsWithTheirTimes) {
   driver.Wait(30);
   driver.Command(6);
   driver.Read(ReadProgramData);
+  driver.Load(LoadProgramData, 0x0001);
   driver.Command(BeginProgramming);
   driver.Write(SerialDriver::Run);
   std::string error;
@@ -124,9 +125,10 @@ TEST(SimSession, TracesChipEventsWithTheirTimes) {
             "  510.066000 ms  programming cycle written 0x0000 := 0x2805\n"
             "  530.080000 ms  command 6 increment address -> 0x0001\n"
             "  530.094000 ms  command 4 read program data -> 0x3FFF at 0x0001\n"
-            "  530.156000 ms  programming cycle begins at 0x0001\n"
-            "  530.158000 ms  programming cycle spoiled\n"
-            "  530.158000 ms  leave programming mode\n");
+            "  530.190000 ms  command 2 load program data 0x0001 at 0x0001\n"
+            "  530.204000 ms  programming cycle begins at 0x0001\n"
+            "  530.206000 ms  programming cycle spoiled\n"
+            "  530.206000 ms  leave programming mode\n");
 }
 
 TEST(SimSession, ReportsFilesItCannotUse) {

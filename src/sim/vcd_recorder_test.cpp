@@ -153,7 +153,8 @@ TEST(VcdRecorder, SigrokReadsTheCommandsAndFramesBackFromASessionDump) {
   EXPECT_EQ(Bits(pulses, 6, 16), frame);
   EXPECT_EQ(Bits(pulses, 22, 6), BeginProgramming);
   EXPECT_EQ(Bits(pulses, 28, 6), ReadProgramData);
-  EXPECT_EQ(Bits(pulses, 34, 16), frame);
+  // The chip drives only the word: its start and stop bits are the pull-up's 1.
+  EXPECT_EQ(Bits(pulses, 34, 16), 0x8001 | frame);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ struct Silicon {
   int64_t bulkEraseNanoseconds;
   // The part decodes only the low four bits of most commands.
   bool ignoresTopCommandBits;
+  // A bulk erase with the address counter in the configuration space erases
+  // the ID locations too, never the configuration word (DS30262E 2.3.1.9).
+  bool bulkEraseTakesIdsInConfigurationSpace;
 };
 
 // One chip the programmer knows, described as data: the code only reads it.
@@ -123,7 +126,8 @@ inline constexpr Part Pic16c84{
     .silicon = {.eraseProgramNanoseconds = 10 * Milliseconds,
                 .programOnlyNanoseconds = 0,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = false},
+                .ignoresTopCommandBits = false,
+                .bulkEraseTakesIdsInConfigurationSpace = false},
 };
 
 // The flash successors share the 16C84's pins and commands; all fourteen
@@ -151,7 +155,8 @@ inline constexpr Part Pic16f84a{
     .silicon = {.eraseProgramNanoseconds = 8 * Milliseconds,
                 .programOnlyNanoseconds = 4 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = true},
+                .ignoresTopCommandBits = true,
+                .bulkEraseTakesIdsInConfigurationSpace = true},
 };
 
 inline constexpr Part Pic16f84{
@@ -165,7 +170,8 @@ inline constexpr Part Pic16f84{
     .silicon = {.eraseProgramNanoseconds = 20 * Milliseconds,
                 .programOnlyNanoseconds = 0,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = false},
+                .ignoresTopCommandBits = false,
+                .bulkEraseTakesIdsInConfigurationSpace = false},
 };
 
 inline constexpr Part Pic16f83{

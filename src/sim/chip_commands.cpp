@@ -1,0 +1,103 @@
+#include "sim/chip_commands.h"
+
+namespace isp84 {
+namespace {
+
+constexpr int LowCommandBits = 0x0F;
+constexpr int BeginProgrammingCommand = 8;
+constexpr int BeginProgrammingOnlyCommand = 24;
+
+// The command as the part tells it apart: a part that ignores the top two
+// bits still needs them to tell 8 from 24 (DS30262E Table 2-2).
+int Decoded(const Part& part, int command) {
+  if (!part.silicon.ignoresTopCommandBits) return command;
+  const int low = command & LowCommandBits;
+  return low == BeginProgrammingCommand ? command : low;
+}
+
+}  // namespace
+
+ChipOperation DecodeCommand(const Part& part, int command) {
+  switch (Decoded(part, command)) {
+    case 0:
+      return ChipOperation::LoadConfiguration;
+    case 1:
+      return ChipOperation::EraseStepOne;
+    case 2:
+      return ChipOperation::LoadProgramData;
+    case 3:
+      return ChipOperation::LoadEepromData;
+    case 4:
+      return ChipOperation::ReadProgramData;
+    case 5:
+      return ChipOperation::ReadEepromData;
+    case 6:
+      return ChipOperation::IncrementAddress;
+    case 7:
+      return ChipOperation::EraseStepTwo;
+    case BeginProgrammingCommand:
+      return ChipOperation::BeginProgramming;
+    case 9:
+      return ChipOperation::BulkEraseProgram;
+    case 11:
+      return ChipOperation::BulkEraseEeprom;
+    case BeginProgrammingOnlyCommand:
+      // Only a part whose silicon has the program-only cycle knows it.
+      return part.silicon.programOnlyNanoseconds > 0 ? ChipOperation::BeginProgrammingOnly
+                                                     : ChipOperation::Unknown;
+    default:
+      return ChipOperation::Unknown;
+  }
+}
+
+const char* OperationName(ChipOperation operation) {
+  switch (operation) {
+    case ChipOperation::LoadConfiguration:
+      return "load configuration";
+    case ChipOperation::LoadProgramData:
+      return "load program data";
+    case ChipOperation::LoadEepromData:
+      return "load EE data";
+    case ChipOperation::ReadProgramData:
+      return "read program data";
+    case ChipOperation::ReadEepromData:
+      return "read EE data";
+    case ChipOperation::IncrementAddress:
+      return "increment address";
+    case ChipOperation::BeginProgramming:
+      return "begin programming";
+    case ChipOperation::BeginProgrammingOnly:
+      return "begin programming only";
+    case ChipOperation::BulkEraseProgram:
+      return "bulk erase program memory";
+    case ChipOperation::BulkEraseEeprom:
+      return "bulk erase EE data";
+    case ChipOperation::EraseStepOne:
+      return "erase sequence step 1";
+    case ChipOperation::EraseStepTwo:
+      return "erase sequence step 2";
+    case ChipOperation::Unknown:
+      break;
+  }
+  return "(unknown: ignored)";
+}
+
+bool HasDataFrame(ChipOperation operation) {
+  switch (operation) {
+    case ChipOperation::LoadConfiguration:
+    case ChipOperation::LoadProgramData:
+    case ChipOperation::LoadEepromData:
+    case ChipOperation::ReadProgramData:
+    case ChipOperation::ReadEepromData:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBeginProgramming(ChipOperation operation) {
+  return operation == ChipOperation::BeginProgramming ||
+         operation == ChipOperation::BeginProgrammingOnly;
+}
+
+}  // namespace isp84

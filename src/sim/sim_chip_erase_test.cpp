@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "sim/sim_chip.h"
+#include "testing/chip_bench.h"
+
+namespace isp84 {
+namespace {
+
+using testing::SerialDriver;
+
+// A part's bulk erase as DS30262E 2.3.1.9 and 2.3.1.10 and CHIPS.md give
+// it, from programming-mode entry, waiting waitMs for the cycle.
+using EraseScript = void (*)(SerialDriver& driver, uint16_t waitMs);
+
+void Command9(SerialDriver& driver, uint16_t waitMs) {
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x3FFF);
+  driver.Command(BulkEraseProgram);
+  driver.Command(BeginProgramming);
+  driver.Wait(waitMs);
+}
+
+void Command9InConfigurationSpace(SerialDriver& driver, uint16_t waitMs) {
+  driver.EnterProgramMode();
+  driver.Load(LoadConfiguration, 0x3FFF);
+  driver.Command(BulkEraseProgram);
+  driver.Command(BeginProgramming);
+  driver.Wait(waitMs);
+}
+
+void Command11(SerialDriver& driver, uint16_t waitMs) {
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x3FFF);
+  driver.Command(BulkEraseEeprom);
+  driver.Command(BeginProgramming);
+  driver.Wait(waitMs);
+}
+
+// The load before commands 1 and 7 picks program memory or EE data.
+void Commands1And7(SerialDriver& driver, int load, uint16_t waitMs) {
+  driver.EnterProgramMode();
+  driver.Load(load, 0x3FFF);
+  driver.Command(EraseStepOne);
+  driver.Command(EraseStepTwo);
+  driver.Command(BeginProgramming);
+  driver.Wait(waitMs);
+  driver.Command(EraseStepOne);
+  driver.Command(EraseStepTwo);
+}
+
+void Commands1And7Program(SerialDriver& driver, uint16_t waitMs) {
+  Commands1And7(driver, LoadProgramData, waitMs);
+}
+
+void Commands1And7Eeprom(SerialDriver& driver, uint16_t waitMs) {
+  Commands1And7(driver, LoadEepromData, waitMs);
+}
+
+struct BulkEraseCase {
+  const char* name;
+  const Part* part;
+  EraseScript script;
+  bool program;
+  bool ids;
+  bool eeprom;
+  friend void PrintTo(const BulkEraseCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const BulkEraseCase BulkEraseCases[] = {
+    {"Pic16c84Program", &Pic16c84, Command9, true, false, false},
+    {"Pic16c84Eeprom", &Pic16c84, Command11, false, false, true},
+    {"Pic16f84aProgram", &Pic16f84a, Command9, true, false, false},
+    {"Pic16f84aProgramAndIds", &Pic16f84a, Command9InConfigurationSpace, true, true, false},
+    {"Pic16f84aEeprom", &Pic16f84a, Command11, false, false, true},
+    {"Pic16f84Program", &Pic16f84, Commands1And7Program, true, false, false},
+    {"Pic16f84Eeprom", &Pic16f84, Commands1And7Eeprom, false, false, true},
+    {"Pic16f83Program", &Pic16f83, Commands1And7Program, true, false, false},
+    {"Pic16f83Eeprom", &Pic16f83, Commands1And7Eeprom, false, false, true},
+};
+
+// The filled chip with the named regions blank; never the configuration word.
+ChipContents Erased(const BulkEraseCase& c) {
+  ChipContents expected = Filled(*c.part);
+  if (c.program) std::ranges::fill(expected.program, BlankWord);
+  if (c.ids) std::ranges::fill(expected.ids, BlankWord);
+  if (c.eeprom) std::ranges::fill(expected.eeprom, BlankEepromByte);
+  return expected;
+}
+
+class SimChipBulkErase : public ::testing::TestWithParam<BulkEraseCase> {};
+
+TEST_P(SimChipBulkErase, ErasesItsMemoryInTenMilliseconds) {
+  const BulkEraseCase& c = GetParam();
+  for (const uint16_t waitMs : {uint16_t{9}, uint16_t{10}}) {
+    ChipBench bench(Filled(*c.part));
+    c.script(bench.driver, waitMs);
+    bench.driver.Write(SerialDriver::Run);
+    EXPECT_EQ(bench.contents(), waitMs == 10 ? Erased(c) : Filled(*c.part)) << waitMs << " ms";
+  }
+}
+
+TEST_P(SimChipBulkErase, DoesNothingWhileProtected) {
+  const BulkEraseCase& c = GetParam();
+  const ChipContents start = ProtectedChip(Filled(*c.part));
+  ChipBench bench(start);
+  c.script(bench.driver, 10);
+  EXPECT_EQ(bench.contents(), start);
+  EXPECT_NE(bench.Trace().find("bulk erase refused: code protected"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SimChipBulkErase, ::testing::ValuesIn(BulkEraseCases),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// DS30262E 4.1, with 1s in every protection bit: 0x3FFF serves every part.
+void DisableCodeProtection(SerialDriver& driver) {
+  driver.EnterProgramMode();
+  driver.Load(LoadConfiguration, 0x3FFF);
+  driver.Increment(7);
+  driver.Command(EraseStepOne);
+  driver.Command(EraseStepTwo);
+  driver.Command(BeginProgramming);
+  driver.Wait(10);
+  driver.Command(EraseStepOne);
+  driver.Command(EraseStepTwo);
+}
+
+class SimChipDisableProtection : public ::testing::TestWithParam<const Part*> {};
+
+// Program memory, the IDs and the configuration word go; EE data only with
+// the protection.
+TEST_P(SimChipDisableProtection, ErasesTheChipAndEeDataOnlyWhenProtected) {
+  const Part& part = *GetParam();
+  for (const bool wasProtected : {true, false}) {
+    const ChipContents start = wasProtected ? ProtectedChip(Filled(part)) : Filled(part);
+    ChipBench bench(start);
+    DisableCodeProtection(bench.driver);
+    ChipContents expected(part);
+    if (!wasProtected) expected.eeprom = start.eeprom;
+    EXPECT_EQ(bench.contents(), expected) << (wasProtected ? "protected" : "unprotected");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SimChipDisableProtection, ::testing::ValuesIn(Parts),
+                         [](const auto& each) { return std::string(each.param->name); });
+
+}  // namespace
+}  // namespace isp84
