@@ -21,7 +21,8 @@ class SimPlatform {
   static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, std::string& error);
 
   Platform platform() {
-    return {session_->port(), session_->clock(), console_, objectFile_, files_};
+    return {session_->port(), session_->clock(),      console_, objectFile_,
+            files_,           "the simulated circuit"};
   }
   // Ends the session, writing the files the settings name, and gives the
   // program's exit code: the run's, unless a file cannot be written, which

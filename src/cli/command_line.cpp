@@ -47,7 +47,8 @@ class Parse {
       if (!optionsEnded && *next == "--") {
         optionsEnded = true;
         ++next;
-      } else if (!optionsEnded && IsOption(*next)) {
+      } else if (!optionsEnded && IsOption(*next) &&
+                 (operands_ != Operands::Rest || Knows(*next))) {
         TakeNextOption(next, arguments.end());
       } else if (operands_ == Operands::Rest) {
         line_.operands.assign(next, arguments.end());
@@ -69,12 +70,26 @@ class Parse {
     line_.error = std::move(error);
   }
 
+  static std::string NameOf(std::string_view argument) {
+    const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+    return std::string(argument.substr(0, equals));
+  }
+
+  // True when the option is one of this program's own.
+  bool Knows(std::string_view argument) const {
+    const std::string name = NameOf(argument);
+    const auto named = [&](const OptionText& each) { return HasName(each, name); };
+    return std::ranges::any_of(CommonOptions,
+                               [&](const CommonOption& each) { return named(each.text); }) ||
+           std::ranges::any_of(options_, named);
+  }
+
   // Takes one option, and its value from the next argument when it is not
   // given after '='.
   void TakeNextOption(Argument& next, Argument end) {
     const std::string_view argument = *next++;
     const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
-    const std::string name(argument.substr(0, equals));
+    const std::string name = NameOf(argument);
     const auto common = std::ranges::find_if(
         CommonOptions, [&](const CommonOption& each) { return HasName(each.text, name); });
     if (common != CommonOptions.end()) {

@@ -41,7 +41,9 @@ bool TakeSwitch(std::string_view, Settings& settings, std::string&) {
 
 // What the arguments that are not options are.
 enum class Operands {
-  Rest,     // the first of them and all after it: another program's command line
+  // The first of them, or the first option not in the table, and all after
+  // it: another program's command line.
+  Rest,
   OneFile,  // exactly one, FILE, with options on either side of it
   Files,    // any number, with options on either side of them
 };

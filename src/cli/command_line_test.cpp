@@ -68,6 +68,9 @@ TEST(CommandLine, RestIsEverythingFromTheFirstOperandOn) {
   EXPECT_TRUE(parsed.settings.erase);
   EXPECT_EQ(parsed.line.operands, (std::vector<std::string>{"prog", "--part", "x"}));
   EXPECT_TRUE(Parse({}, Operands::Rest).line.operands.empty());
+  // An option the table does not know starts the other program's line too.
+  EXPECT_EQ(Parse({"--erase", "--frob", "-h"}, Operands::Rest).line.operands,
+            (std::vector<std::string>{"--frob", "-h"}));
 }
 
 TEST(CommandLine, HelpAndVersionAreEveryProgramsAndCarryNoOperands) {

@@ -115,12 +115,21 @@ void DeviceCommands::EraseProtectedDevice(const Part& part) {
 }
 
 void DeviceCommands::BulkEraseProgramMemory(const Part& part) {
-  const bool rowSelects = part.bulkErase == BulkErase::LoadedCommands1And7;
   if (part.bulkErase != BulkErase::Command9) LoadProgramData(BlankWord);
+  EraseWith(part, BulkEraseProgramCommand);
+}
+
+void DeviceCommands::BulkEraseEepromData(const Part& part) {
+  LoadEepromData(BlankWord);
+  EraseWith(part, BulkEraseEepromCommand);
+}
+
+void DeviceCommands::EraseWith(const Part& part, int16_t command) {
+  const bool rowSelects = part.bulkErase == BulkErase::LoadedCommands1And7;
   if (rowSelects) {
     SendRowSelects();
   } else {
-    SendBareCommand(BulkEraseProgramCommand);
+    SendBareCommand(command);
   }
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(part.eraseProgram.waitMilliseconds);

@@ -19,6 +19,7 @@ enum DeviceCommand : int16_t {
   IncrementAddressCommand = 6,
   BeginProgrammingCommand = 8,
   BulkEraseProgramCommand = 9,
+  BulkEraseEepromCommand = 11,
 };
 
 // What the chip shows of itself in its configuration space, as read.
@@ -62,8 +63,10 @@ class DeviceCommands {
   // Erases a code-protected chip by the part's own sequence, showing five
   // dots, and leaves it in programming mode at address 0.
   void EraseProtectedDevice(const Part& part);
-  // Erases program memory by the part's own sequence, where the chip stands.
+  // Erase program memory, or EE data, by the part's own sequence, where the
+  // chip stands.
   void BulkEraseProgramMemory(const Part& part);
+  void BulkEraseEepromData(const Part& part);
   // Programs the configuration word with configWord and every protection
   // bit cleared; not read back.
   void ProtectDevice(const Part& part, int32_t configWord);
@@ -74,6 +77,8 @@ class DeviceCommands {
 
  private:
   void SendRowSelects();
+  // The erase command, or the row selects, around a programming cycle.
+  void EraseWith(const Part& part, int16_t command);
 
   Link& link_;
   Timing& timing_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_writer.h"
@@ -15,6 +17,7 @@ struct Platform {
   Console& console;
   ObjectFile& objectFile;  // the file a run programs from
   FileWriter& files;       // the files a run writes
+  std::string portName{};  // the port as the user knows it, for the check
 };
 
 }  // namespace isp84

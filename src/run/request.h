@@ -3,14 +3,28 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_writer.h"
 #include "target/part.h"
 
 namespace isp84 {
 
-// What a run of the programmer is asked to do.
+// What isp84 is asked to do with the chip.
+enum class Mode {
+  Program,  // program and verify the object file, or without one give a reset cycle
+  Read,     // read the whole chip into a chip image file
+  Verify,   // compare the chip with the object file, writing nothing
+  Erase,    // erase every cell, protected or not
+  Check,    // diagnose the programmer, writing nothing
+};
+
 struct Request {
-  std::optional<std::string> file;  // none: a reset cycle
-  const Part* part = nullptr;       // null: the part the chip shows
+  Mode mode = Mode::Program;
+  // Program and Verify: the object file (Program without one: a reset
+  // cycle); Read: the file the chip image goes to.
+  std::optional<std::string> file;
+  const Part* part = nullptr;               // null: the part the chip shows
+  Overwrite overwrite = Overwrite::Refuse;  // Read: --force replaces the file
+  std::string port{};                       // empty: the default port
 };
 
 }  // namespace isp84

@@ -18,7 +18,6 @@ void StartRun(Link& link, Timing& timing, Console& console) {
   link.WriteData(RunValue);
   PrintBanner(console);
   timing.RunDelayCalibration(console);
-  link.CheckOscillator();
 }
 
 }  // namespace isp84

@@ -7,8 +7,7 @@
 namespace isp84 {
 
 // How every run starts, whatever it goes on to do with the chip: the chip
-// left running, the banner, the delay calibration and the oscillator check,
-// which ends the run when the oscillator is not seen.
+// left running, the banner and the delay calibration.
 void StartRun(Link& link, Timing& timing, Console& console);
 
 }  // namespace isp84

@@ -155,10 +155,10 @@ SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   return {line.action, std::move(settings), std::move(line.operands), std::move(line.error)};
 }
 
-std::string SimUsage(std::string_view program, std::string_view programArguments) {
-  const std::string name(program);
-  return HelpText(name + "-sim [OPTIONS] [--] " + std::string(programArguments),
-                  "Runs " + name + " on a simulated programmer circuit and chip.",
+std::string SimUsage() {
+  return HelpText("isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]",
+                  "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
+                  "options come first; isp84's own follow them, after \"--\" where needed.",
                   OptionTexts<SimSettings>(SimOptions));
 }
 

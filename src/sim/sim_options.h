@@ -18,11 +18,10 @@ struct SimCommandLine {
   std::string error;                             // Error: what was wrong
 };
 
-// Options come first; the first argument that is not an option, or
-// everything after "--", is the programmer's command line.
+// The simulator's options come first; the first argument that is none of
+// them, or everything after "--", is isp84's own command line.
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments);
-// The help of program's simulator twin, program-sim, whose own command line
-// follows the options as programArguments.
-std::string SimUsage(std::string_view program, std::string_view programArguments);
+// The help of the simulator's own options.
+std::string SimUsage();
 
 }  // namespace isp84

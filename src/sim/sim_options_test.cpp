@@ -92,7 +92,6 @@ TEST_P(SimOptionsBad, IsAnErrorThatSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, SimOptionsBad,
     ::testing::Values(
-        BadCase{{"--frob"}, "unknown option --frob"}, BadCase{{"-x", "prog"}, "unknown option -x"},
         BadCase{{"--chip"}, "--chip needs a value"}, BadCase{{"--trace="}, "--trace needs a value"},
         BadCase{{"--protect=yes"}, "--protect takes no value"},
         BadCase{{"--oscillator", "fast"},
@@ -120,10 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83)"}));
 
+TEST(SimOptions, AnOptionOfIsp84sStartsItsCommandLine) {
+  const SimCommandLine line = Parse({"--protect", "-p", "16f84", "--no-chip", "prog.hex"});
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  EXPECT_TRUE(line.settings.protect);
+  EXPECT_FALSE(line.settings.noChip);
+  EXPECT_EQ(line.programmerArguments,
+            (std::vector<std::string>{"-p", "16f84", "--no-chip", "prog.hex"}));
+}
+
 TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
-  EXPECT_EQ(SimUsage("isp84-read", "[--force] FILE"),
-            "Usage: isp84-read-sim [OPTIONS] [--] [--force] FILE\n"
-            "Runs isp84-read on a simulated programmer circuit and chip.\n"
+  EXPECT_EQ(SimUsage(),
+            "Usage: isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]\n"
+            "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
+            "options come first; isp84's own follow them, after \"--\" where needed.\n"
             "\n"
             "  --socket PART        the part in the socket: 16c84 (default), 16f84a,\n"
             "                       16f84 or 16f83\n"

@@ -28,6 +28,9 @@ inline constexpr uint8_t ProgramLowValue = UnusedLines | VppLine;
 inline constexpr uint8_t IdleValue = ProgramLowValue | ReleaseLine;
 inline constexpr uint8_t SendClockHighValue = ProgramLowValue | ClockLine;  // plus the data bit
 inline constexpr uint8_t ReadClockHighValue = IdleValue | ClockLine;
+// The check drives the data line, and lets it go, with the chip in reset.
+inline constexpr uint8_t ResetDataHighValue = ResetLowValue | DataLine;
+inline constexpr uint8_t ResetReleasedValue = ResetLowValue | ReleaseLine;
 
 static_assert(RunValue == 0xE4);
 static_assert(ResetValue == 0xF4);
@@ -36,5 +39,7 @@ static_assert(ProgramLowValue == 0xC8);
 static_assert(IdleValue == 0xCC);
 static_assert(SendClockHighValue == 0xCA);
 static_assert(ReadClockHighValue == 0xCE);
+static_assert(ResetDataHighValue == 0xD1);
+static_assert(ResetReleasedValue == 0xD4);
 
 }  // namespace isp84

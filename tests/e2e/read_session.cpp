@@ -1,6 +1,6 @@
 #include "e2e/read_session.h"
 
-#include "run/chip_reader.h"
+#include "run/run.h"
 #include "testing/memory_object_file.h"
 
 namespace isp84::testing {
@@ -9,7 +9,10 @@ SessionResult RunReadSession(MemoryFileWriter& files, Overwrite overwrite,
                              const std::optional<ChipContents>& chip, SimSettings settings) {
   MemoryObjectFile unread("");
   return RunOnCircuit(
-      [&](const Platform& platform) { return RunChipReader(platform, ReadFile, overwrite); },
+      [&](const Platform& platform) {
+        return RunProgrammer(platform,
+                             {.mode = Mode::Read, .file = ReadFile, .overwrite = overwrite});
+      },
       unread, files, chip, std::move(settings));
 }
 

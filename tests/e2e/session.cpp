@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/programmer_command_line.h"
+#include "run/isp84_command_line.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
@@ -52,7 +52,7 @@ SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& argum
                          const std::optional<ChipContents>& chip, SimSettings settings) {
   MemoryFileWriter unwritten;
   // The command line as isp84 parses it.
-  const ProgrammerCommandLine line = ParseProgrammerCommandLine(arguments);
+  const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
   EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
   return RunOnCircuit(
       [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file,

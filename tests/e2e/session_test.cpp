@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/programmer_command_line.h"
+#include "run/isp84_command_line.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
@@ -241,7 +241,7 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   MemoryFileWriter files;
   const std::vector<std::string> arguments{"prog", "more"};
   EXPECT_EQ(RunProgrammer({session->port(), session->clock(), console, file, files},
-                          ParseProgrammerCommandLine(arguments).request),
+                          ParseIsp84CommandLine(arguments).request),
             1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"

@@ -1,15 +1,13 @@
-#include "run/chip_reader.h"
-
 #include <algorithm>
 
 #include "device/configuration_report.h"
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
-#include "run/start_run.h"
 #include "run/text_checksum.h"
 #include "text/format.h"
 #include "timing/timing.h"
@@ -30,20 +28,22 @@ void PrintSummary(const ChipContents& chip, const std::string& image, Console& c
                     std::to_string(chip.program.size()));
 }
 
-int Read(const Platform& platform, const std::string& path, Overwrite overwrite) {
-  Console& console = platform.console;
-  Timing timing(platform.clock);
-  Link link(platform.port, platform.clock, timing, console);
-  DeviceCommands device(link, timing, console);
+}  // namespace
 
-  StartRun(link, timing, console);
+int ReadChipToFile(Programmer& programmer, const Request& request) {
+  const Platform& platform = programmer.platform;
+  Console& console = programmer.console;
+  DeviceCommands& device = programmer.device;
+  const std::string& path = *request.file;
+  const Overwrite overwrite = request.overwrite;
+
   console.WriteLine("Output file:        " + path);
   if (overwrite == Overwrite::Refuse && platform.files.Exists(path)) {
     PrintRefusal(console);
     return Failure;
   }
 
-  const PartInSocket socket = ReadPartInSocket(device, console, nullptr);
+  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   if (part.Protected(socket.chip.configWord)) {
@@ -67,12 +67,6 @@ int Read(const Platform& platform, const std::string& path, Overwrite overwrite)
   }
   console.WriteLine("Output file written.");
   return Success;
-}
-
-}  // namespace
-
-int RunChipReader(const Platform& platform, const std::string& path, Overwrite overwrite) {
-  return ExitCodeOf([&] { return Read(platform, path, overwrite); });
 }
 
 }  // namespace isp84

@@ -8,16 +8,16 @@
 
 namespace isp84 {
 
-// The programmer's command line: [-p PART] [FILE]. Options may stand on
-// either side of FILE; a second file name is ignored.
-struct ProgrammerCommandLine {
+// isp84's command line: [OPTIONS] [FILE]. Options may stand on either side
+// of FILE; a second file name is ignored.
+struct Isp84CommandLine {
   using Action = CommandLine::Action;
   Action action = Action::Run;
   Request request;
   std::string error;  // Error: what was wrong
 };
 
-ProgrammerCommandLine ParseProgrammerCommandLine(std::span<const std::string> arguments);
-std::string ProgrammerUsage();
+Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments);
+std::string Isp84Usage();
 
 }  // namespace isp84

@@ -1,0 +1,50 @@
+#include "hexfile/chip_image.h"
+#include "run/modes.h"
+#include "run/part_recognition.h"
+#include "run/read_chip.h"
+#include "run/run_outcome.h"
+
+namespace isp84 {
+namespace {
+
+// The cells that do not read as a blank chip's.
+int CellsNotBlank(const ChipContents& chip) {
+  const ChipContents blank(*chip.part);
+  int count = 0;
+  for (const MemoryRegion& memory : chip.part->memories) {
+    const auto cells = chip.Cells(memory.region);
+    const auto blanks = blank.Cells(memory.region);
+    for (std::size_t i = 0; i < cells.size(); ++i) count += cells[i] != blanks[i] ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+int EraseChip(Programmer& programmer, const Request& request) {
+  Console& console = programmer.console;
+  DeviceCommands& device = programmer.device;
+
+  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  if (socket.part == nullptr) return Failure;
+  const Part& part = *socket.part;
+  // The erase that lifts code protection clears everything but EE data on
+  // an unprotected chip; EE data then gets its own bulk erase.
+  console.Write("Erasing the chip");
+  device.EraseProtectedDevice(part);
+  device.BulkEraseEepromData(part);
+  console.EndLine();
+
+  const int notBlank = CellsNotBlank(ReadChip(device, console, part));
+  device.LeaveRunning();
+  console.RestartLine();
+  if (notBlank != 0) {
+    console.WriteLine("Erase done:         " + std::to_string(notBlank) +
+                      (notBlank == 1 ? " cell does" : " cells do") + " not read blank");
+    return Failure;
+  }
+  console.WriteLine("Erase done:         every cell reads blank");
+  return Success;
+}
+
+}  // namespace isp84

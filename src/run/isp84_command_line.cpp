@@ -1,0 +1,107 @@
+#include "run/isp84_command_line.h"
+
+#include "cli/part_option.h"
+
+namespace isp84 {
+namespace {
+
+std::string_view ModeOption(Mode mode) {
+  switch (mode) {
+    case Mode::Read:
+      return "--read";
+    case Mode::Verify:
+      return "--verify";
+    case Mode::Erase:
+      return "--erase";
+    case Mode::Check:
+      return "--check";
+    case Mode::Program:
+      break;
+  }
+  return "";
+}
+
+bool SetMode(Mode mode, Request& request, std::string& error) {
+  if (request.mode != Mode::Program && request.mode != mode) {
+    error = "one mode at a time, got " + std::string(ModeOption(request.mode)) + " and " +
+            std::string(ModeOption(mode));
+    return false;
+  }
+  request.mode = mode;
+  return true;
+}
+
+// A mode that works on the chip alone.
+template <Mode Chosen>
+bool TakeMode(std::string_view, Request& request, std::string& error) {
+  return SetMode(Chosen, request, error);
+}
+
+// A mode with its own file.
+template <Mode Chosen>
+bool TakeModeWithFile(std::string_view file, Request& request, std::string& error) {
+  if (!SetMode(Chosen, request, error)) return false;
+  request.file = std::string(file);
+  return true;
+}
+
+bool TakeForce(std::string_view, Request& request, std::string&) {
+  request.overwrite = Overwrite::Allow;
+  return true;
+}
+
+constexpr Option<Request> Isp84Options[] = {
+    {{"--read", "FILE", "read the whole chip into FILE, an Intel HEX chip image"},
+     TakeModeWithFile<Mode::Read>},
+    {{"--force", "", "with --read: replace FILE when it exists"}, TakeForce},
+    {{"--verify", "FILE", "compare the chip with the object file FILE, writing nothing"},
+     TakeModeWithFile<Mode::Verify>},
+    {{"--erase", "", "erase every cell of the chip, code-protected or not"}, TakeMode<Mode::Erase>},
+    {{"--check", "", "diagnose the programmer step by step, writing nothing"},
+     TakeMode<Mode::Check>},
+    {{"-p, --part", "PART",
+      "the part in the socket: 16c84, 16f84a, 16f84 or 16f83\n"
+      "(default: a PIC16F84A by its device ID, else a PIC16C84)"},
+     TakePart<&Request::part>},
+    {{"-P, --port", "PORT",
+      "the parallel port: a ppdev device (/dev/parport1) or a\n"
+      "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},
+     TakeText<&Request::port>},
+};
+
+// What the options say against the rest of the command line; empty when
+// they agree.
+std::string Disagreement(const Request& request, const CommandLine& line) {
+  if (request.overwrite == Overwrite::Allow && request.mode != Mode::Read) {
+    return "--force goes with --read";
+  }
+  if (request.mode != Mode::Program && !line.operands.empty()) {
+    return std::string(ModeOption(request.mode)) + " takes no FILE besides its own, got '" +
+           line.operands.front() + "'";
+  }
+  return {};
+}
+
+}  // namespace
+
+Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments) {
+  Request request;
+  CommandLine line = ParseCommandLine(Isp84Options, Operands::Files, arguments, request);
+  if (line.action == CommandLine::Action::Run) line.error = Disagreement(request, line);
+  if (!line.error.empty()) line.action = CommandLine::Action::Error;
+  if (line.action != CommandLine::Action::Run) return {line.action, {}, line.error};
+  // Only the first file name counts; any more are ignored.
+  if (request.mode == Mode::Program && !line.operands.empty()) {
+    request.file = line.operands.front();
+  }
+  return {line.action, request, ""};
+}
+
+std::string Isp84Usage() {
+  return HelpText("isp84 [OPTIONS] [FILE]",
+                  "Programs the chip in the programmer with the Intel HEX file FILE and\n"
+                  "verifies it; without FILE, gives the chip a reset cycle.",
+                  OptionTexts<Request>(Isp84Options));
+}
+
+}  // namespace isp84

@@ -1,0 +1,27 @@
+#include "run/object_file_check.h"
+
+#include "hexfile/object_checksum.h"
+#include "run/object_file_name.h"
+#include "text/format.h"
+
+namespace isp84 {
+
+bool CheckObjectFile(const std::string& argument, ObjectFile& file, ObjectFileReader& reader,
+                     Console& console) {
+  console.WriteLine("Object file:        " + ObjectFileName(argument));
+  if (!file.Open(ObjectFileCandidates(argument))) {
+    console.WriteLine("Could not open the object file, exiting.");
+    return false;
+  }
+  console.WriteLine("File Dated:         " + FileDateText(file.LastWriteDate()));
+  const int32_t checksum = ObjectChecksum(reader);
+  if (checksum < 0) {
+    console.WriteLine("Bad Hex file, exiting");
+    file.Close();
+    return false;
+  }
+  console.WriteLine("Code Checksum:      " + HexWordText(checksum));
+  return true;
+}
+
+}  // namespace isp84

@@ -1,0 +1,39 @@
+#include "device/configuration_report.h"
+#include "device/word_programmer.h"
+#include "hexfile/object_file_reader.h"
+#include "run/modes.h"
+#include "run/object_file_check.h"
+#include "run/part_recognition.h"
+#include "run/passes.h"
+#include "run/run_outcome.h"
+
+namespace isp84 {
+
+int VerifyChip(Programmer& programmer, const Request& request) {
+  ObjectFile& file = programmer.platform.objectFile;
+  Console& console = programmer.console;
+  DeviceCommands& device = programmer.device;
+
+  ObjectFileReader reader(file);
+  if (!CheckObjectFile(*request.file, file, reader, console)) return Failure;
+  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  if (socket.part == nullptr) {
+    file.Close();
+    return Failure;
+  }
+  const Part& part = *socket.part;
+  if (part.Protected(socket.chip.configWord)) {
+    // Its program memory and EE data read as zeros: nothing to compare.
+    console.WriteLine("Code protected part: it cannot be verified, exiting.");
+    file.Close();
+    return Failure;
+  }
+  device.EnterProgramMode();
+  WordProgrammer words(device, console, part);
+  const int32_t errors = VerifyPass(reader, words, console);
+  file.Close();
+  ReportConfiguration(device, console, part);
+  return errors == 0 ? Success : Failure;
+}
+
+}  // namespace isp84
