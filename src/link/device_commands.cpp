@@ -79,6 +79,12 @@ void DeviceCommands::SendBareIncrements(int count) {
 }
 
 ChipIdentity DeviceCommands::ReadConfigBits() {
+  const ChipIdentity chip = ReadIdentity();
+  timing_.TimedWait(100);
+  return chip;
+}
+
+ChipIdentity DeviceCommands::ReadIdentity() {
   EnterProgramMode();
   LoadConfiguration(0);
   SendBareIncrements(DeviceIdAddress - ConfigurationSpace);
@@ -86,7 +92,6 @@ ChipIdentity DeviceCommands::ReadConfigBits() {
   SendBareIncrements(ConfigWordAddress - DeviceIdAddress);
   const auto configWord = static_cast<uint16_t>(ReadProgramData());
   LeaveRunning();
-  timing_.TimedWait(100);
   return {deviceId, configWord};
 }
 

@@ -58,8 +58,11 @@ class DeviceCommands {
   // Steps the chip forward to target; nothing when it stands there or beyond.
   void AdvanceTo(int32_t target);
 
-  // The device ID word and the configuration word; leaves the chip running.
+  // The device ID word and the configuration word; leaves the chip running,
+  // with time to start before the next programming-mode entry.
   ChipIdentity ReadConfigBits();
+  // The same without that time: nothing follows it.
+  ChipIdentity ReadIdentity();
   // Erases a code-protected chip by the part's own sequence, showing five
   // dots, and leaves it in programming mode at address 0.
   void EraseProtectedDevice(const Part& part);

@@ -100,7 +100,7 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
     Line(console, "Data line:", problem);
     return Failure;
   }
-  const ChipIdentity chip = programmer.device.ReadConfigBits();
+  const ChipIdentity chip = programmer.device.ReadIdentity();
   Line(console, "Chip answers:",
        "Device ID " + HexWordText(chip.deviceId) + ", Config Word " + HexWordText(chip.configWord));
   const Part* part = RecognisePart(request.part, chip, problem);
@@ -108,10 +108,10 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
   if (!line.empty()) console.WriteLine(line);
   if (part == nullptr) return Failure;
   if (chip.deviceId == BlankWord && chip.configWord == BlankWord) {
-    console.WriteLine(
-        "Every word reads 3FFF. Without a write, a blank chip cannot be told from an empty "
-        "socket, a missing Vpp or an open data line: check that the chip sits in its socket "
-        "and that MCLR rises to 12-14 V, then program a file and verify it.");
+    console.WriteLine("Check done:         every word reads 3FFF.");
+    console.WriteLine("Without a write, a blank chip cannot be told from an empty socket, a");
+    console.WriteLine("missing Vpp or an open data line: check that the chip sits in its socket");
+    console.WriteLine("and that MCLR rises to 12-14 V, then program a file and verify it.");
     return NothingAnswers;
   }
   console.WriteLine("Check done:         the programmer and the chip answer.");

@@ -26,11 +26,11 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
 }
 
 template <CircuitTime Time>
-Mclr BasicSimCircuit<Time>::MclrLevel(uint8_t data) {
+Mclr BasicSimCircuit<Time>::MclrLevel(uint8_t data) const {
   if ((data & ResetLine) != 0) {
     return Mclr::Low;
   }
-  if ((data & VppLine) != 0) {
+  if ((data & VppLine) != 0 && !faults_.noVpp) {
     return Mclr::ProgrammingVoltage;
   }
   // RunLine lets MCLR up to the supply; without it the board's pull-up does the same.
@@ -39,6 +39,9 @@ Mclr BasicSimCircuit<Time>::MclrLevel(uint8_t data) {
 
 template <CircuitTime Time>
 bool BasicSimCircuit<Time>::DataLineLevel() const {
+  if (faults_.dataLine != CircuitFaults::DataLine::Sound) {
+    return faults_.dataLine == CircuitFaults::DataLine::StuckHigh;
+  }
   if ((data_ & ReleaseLine) == 0) {
     return (data_ & DataLine) != 0;
   }

@@ -7,6 +7,7 @@
 #include "sim/oscillator.h"
 #include "sim/sim_chip.h"
 #include "sim/sim_clock.h"
+#include "sim/sim_settings.h"
 #include "sim/wall_clock.h"
 #include "target/circuit_lines.h"
 
@@ -19,8 +20,9 @@ template <CircuitTime Time>
 class BasicSimCircuit final : public Port {
  public:
   // chip null: an empty socket.
-  BasicSimCircuit(Time& clock, const Oscillator& oscillator, SimChip* chip)
-      : clock_(clock), oscillator_(oscillator), chip_(chip) {}
+  BasicSimCircuit(Time& clock, const Oscillator& oscillator, SimChip* chip,
+                  CircuitFaults faults = {})
+      : clock_(clock), oscillator_(oscillator), chip_(chip), faults_(faults) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
@@ -29,13 +31,14 @@ class BasicSimCircuit final : public Port {
   }
 
  private:
-  static Mclr MclrLevel(uint8_t data);
+  Mclr MclrLevel(uint8_t data) const;
   // The PC's driver wins over the chip's; with neither, the pull-up holds it high.
   bool DataLineLevel() const;
 
   Time& clock_;
   const Oscillator& oscillator_;
   SimChip* chip_;
+  CircuitFaults faults_;
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;

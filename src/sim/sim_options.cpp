@@ -117,6 +117,21 @@ bool CheckStuckCells(const SimSettings& settings, std::string& error) {
   return true;
 }
 
+bool TakeDataLine(std::string_view value, SimSettings& settings, std::string& error) {
+  using DataLine = CircuitFaults::DataLine;
+  if (value == "stuck-low" || value == "stuck-high") {
+    settings.faults.dataLine = value == "stuck-low" ? DataLine::StuckLow : DataLine::StuckHigh;
+    return true;
+  }
+  error = "--data-line needs stuck-low or stuck-high, got '" + std::string(value) + "'";
+  return false;
+}
+
+bool TakeNoVpp(std::string_view, SimSettings& settings, std::string&) {
+  settings.faults.noVpp = true;
+  return true;
+}
+
 constexpr Option<SimSettings> SimOptions[] = {
     {{"--socket", "PART", "the part in the socket: 16c84 (default), 16f84a,\n16f84 or 16f83"},
      TakePart<&SimSettings::socket>},
@@ -131,6 +146,9 @@ constexpr Option<SimSettings> SimOptions[] = {
       "ok (default), high, low, or stop=MS (stops after MS\n"
       "milliseconds of simulated time)"},
      TakeOscillator},
+    {{"--data-line", "FAULT", "stuck-low or stuck-high: the data line reads so always"},
+     TakeDataLine},
+    {{"--no-vpp", "", "MCLR never reaches the programming voltage"}, TakeNoVpp},
     {{"--stuck", "ADDR=VALUE",
       "the cell at word address ADDR always reads VALUE (both\n"
       "hexadecimal); repeatable"},

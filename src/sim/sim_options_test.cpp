@@ -30,9 +30,11 @@ TEST(SimOptions, TakesEveryOptionInBothForms) {
   const SimCommandLine line =
       Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250", "--stuck",
              "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "--vcd", "d.vcd", "--realtime",
-             "--socket=PIC16F84A", "prog.hex", "x"});
+             "--socket=PIC16F84A", "--data-line=stuck-high", "--no-vpp", "prog.hex", "x"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.settings.socket, &Pic16f84a);
+  EXPECT_EQ(line.settings.faults.dataLine, CircuitFaults::DataLine::StuckHigh);
+  EXPECT_TRUE(line.settings.faults.noVpp);
   EXPECT_EQ(line.settings.chipFile, "a.hex");
   EXPECT_TRUE(line.settings.protect);
   EXPECT_TRUE(line.settings.noChip);
@@ -114,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--stuck: value 0x01AB is wider than the cell at 0x2100 (0x00FF)"},
         BadCase{{"--stuck", "0x0200=0", "--socket", "16f83"},
                 "--stuck: 0x0200 is not a cell of the chip"},
+        BadCase{{"--data-line", "open"}, "--data-line needs stuck-low or stuck-high, got 'open'"},
         BadCase{{"--socket", "16cr84"},
                 "the PIC16CR84 has ROM program memory, which cannot be programmed"},
         BadCase{{"--socket", "16f628"},
@@ -142,6 +145,8 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "  --no-chip            the socket is empty: nothing drives the data line\n"
             "  --oscillator MODE    ok (default), high, low, or stop=MS (stops after MS\n"
             "                       milliseconds of simulated time)\n"
+            "  --data-line FAULT    stuck-low or stuck-high: the data line reads so always\n"
+            "  --no-vpp             MCLR never reaches the programming voltage\n"
             "  --stuck ADDR=VALUE   the cell at word address ADDR always reads VALUE (both\n"
             "                       hexadecimal); repeatable\n"
             "  --trace FILE         one line per chip event, with its simulated time\n"

@@ -25,7 +25,7 @@ class SimulatedCircuit final : public SimSession {
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
-        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_),
+        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}
 

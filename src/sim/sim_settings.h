@@ -14,17 +14,25 @@ struct OscillatorMode {
   int64_t stopAfterMilliseconds = 0;  // Stop: simulated time until it stops
 };
 
+// Faults of the programmer circuit itself.
+struct CircuitFaults {
+  enum class DataLine { Sound, StuckLow, StuckHigh };
+  DataLine dataLine = DataLine::Sound;  // stuck: it reads so whatever drives it
+  bool noVpp = false;                   // MCLR never reaches the programming voltage
+};
+
 // How the simulated circuit and chip are set up.
 struct SimSettings {
   const Part* socket = &Pic16c84;  // the part in the socket
-  std::string chipFile;            // empty: a blank chip that is not kept
+  std::string chipFile{};          // empty: a blank chip that is not kept
   bool protect = false;
   bool noChip = false;
-  OscillatorMode oscillator;
-  std::map<int32_t, uint16_t> stuck;  // word address -> value it always reads
-  std::string traceFile;              // empty: no trace
-  std::string vcdFile;                // empty: no dump of the port's lines
-  bool realtime = false;              // simulated time follows the wall clock
+  OscillatorMode oscillator{};
+  std::map<int32_t, uint16_t> stuck{};  // word address -> value it always reads
+  std::string traceFile{};              // empty: no trace
+  std::string vcdFile{};                // empty: no dump of the port's lines
+  bool realtime = false;                // simulated time follows the wall clock
+  CircuitFaults faults{};
 };
 
 }  // namespace isp84

@@ -16,11 +16,11 @@ namespace isp84::testing {
 namespace {
 
 // The chip as its image file holds it.
-ChipContents ChipInImage(const std::string& text) {
+ChipContents ChipInImage(const Part& part, const std::string& text) {
   std::string error;
-  const std::optional<ChipContents> chip = ParseChipImage(Pic16c84, text, error);
+  const std::optional<ChipContents> chip = ParseChipImage(part, text, error);
   EXPECT_TRUE(chip.has_value()) << error;
-  return chip.value_or(ChipContents{});
+  return chip.value_or(ChipContents(part));
 }
 
 }  // namespace
@@ -29,7 +29,10 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
                            const std::optional<ChipContents>& chip, SimSettings settings) {
   // The chip goes in and out through its image file, as with isp84-sim --chip.
   const ScratchDirectory directory;
-  if (chip) directory.Write("chip.hex", ChipImageText(*chip));
+  if (chip) {
+    directory.Write("chip.hex", ChipImageText(*chip));
+    settings.socket = chip->part;
+  }
   settings.chipFile = directory.File("chip.hex");
 
   std::string error;
@@ -44,7 +47,7 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   EXPECT_TRUE(session->Finish(error)) << error;
   result.screen = console.screen();
   result.raw = console.raw();
-  result.chip = ChipInImage(directory.Read("chip.hex"));
+  result.chip = ChipInImage(*settings.socket, directory.Read("chip.hex"));
   return result;
 }
 

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/session.h"
+#include "hexfile/chip_image.h"
+#include "run/isp84_command_line.h"
+#include "run/run.h"
+#include "testing/memory_file_writer.h"
+#include "testing/memory_object_file.h"
+
+namespace isp84::testing {
+namespace {
+
+// A run of isp84 with its command line on a chip of the part, PROG standing
+// for the object file.
+SessionResult Isp84(const std::vector<std::string>& arguments, const std::string& file,
+                    const ChipContents& chip, SimSettings settings = {}) {
+  MemoryObjectFile objectFile(file, TestFileDate);
+  return RunSession(objectFile, arguments, chip, std::move(settings));
+}
+
+// The command line that programs PROG on the part: a 16F84A is recognised,
+// the others are named.
+std::vector<std::string> ProgramLine(const Part& part) {
+  if (part.deviceId || &part == &Pic16c84) return {"PROG"};
+  return {"-p", PartOptionName(part), "PROG"};
+}
+
+bool Shows(const SessionResult& run, const std::string& text) {
+  return run.screen.find(text) != std::string::npos;
+}
+
+class EachFlashPart : public ::testing::TestWithParam<const Part*> {};
+
+TEST_P(EachFlashPart, ProgramsABlankChipAndLeavesItAsItIsTheSecondTime) {
+  const Part& part = *GetParam();
+  const SessionResult run =
+      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  const std::string type = part.deviceId ? "PIC16F84A (revision 4)" : std::string(part.name);
+  EXPECT_TRUE(Shows(run, "Code Checksum:      7B77\nDevice type:        " + type +
+                             "\nProgramming done:   No errors\nVerify done:        No errors\n"
+                             "Config word:        3FF1\nHex ID nibbles:     12AF\n"
+                             "Code Protection:    OFF\nPower-up timer:     ON\n"))
+      << run.screen;
+  EXPECT_EQ(run.chip.program[0], 0x2805);
+  EXPECT_EQ(run.chip.config, 0x3FF1);
+  EXPECT_EQ(run.chip.eeprom[0], 25);
+
+  const SessionResult again = Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.raw.find('*'), std::string::npos);
+  EXPECT_EQ(again.chip, run.chip);
+}
+
+TEST_P(EachFlashPart, ProtectsLastThenTheNextRunErasesFirst) {
+  const Part& part = *GetParam();
+  const SessionResult run =
+      Isp84(ProgramLine(part), ExampleFile("protect84a.hex"), ChipContents(part));
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_TRUE(Shows(run, "Verify done:        No errors\nConfig word:        3FF1\n"))
+      << run.screen;
+  EXPECT_TRUE(Shows(run, "Code Protection requested by HEX file, protecting now...\n"));
+  // Every protection bit cleared, the file's other bits kept.
+  EXPECT_EQ(run.chip.config, 0x0001);
+
+  const SessionResult next = Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
+  EXPECT_EQ(next.exitCode, 0) << next.screen;
+  EXPECT_TRUE(Shows(next, "Code protected part, bulk erasing......\n")) << next.screen;
+  const SessionResult fresh =
+      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+  EXPECT_EQ(next.chip, fresh.chip);
+}
+
+TEST_P(EachFlashPart, ReadsBackWhatItProgrammed) {
+  const Part& part = *GetParam();
+  const SessionResult programmed =
+      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+  MemoryFileWriter files;
+  std::vector<std::string> read = ProgramLine(part);
+  read.back() = "--read";
+  read.push_back("read.hex");
+  MemoryObjectFile unread("");
+  const Isp84CommandLine line = ParseIsp84CommandLine(read);
+  const SessionResult run =
+      RunOnCircuit([&](const Platform& platform) { return RunProgrammer(platform, line.request); },
+                   unread, files, programmed.chip, {});
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  std::string error;
+  const auto image = ParseChipImage(part, files.files.at("read.hex"), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(*image, programmed.chip);
+  // The configuration word in full: all fourteen bits are the chip's.
+  EXPECT_NE(files.files.at("read.hex").find(":02400E00F13F80"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EachFlashPart, ::testing::Values(&Pic16f84a, &Pic16f84, &Pic16f83),
+                         [](const auto& each) { return std::string(each.param->name); });
+
+TEST(Parts, ThePic16f83HasHalfTheProgramMemory) {
+  const std::string file = HexLines({":0203FE003412B7", ":020400003412B4", ":00000001FF"});
+  const SessionResult run = Isp84({"-p", "16f83", "PROG"}, file, ChipContents(Pic16f83));
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_NE(run.raw.find("Program memory Addr: 01FF := 1234*"), std::string::npos);
+  EXPECT_NE(run.raw.find("Illegal Addr: 0200 := 1234 ! skipped\r\n"), std::string::npos);
+  EXPECT_EQ(run.chip.program[0x1FF], 0x1234);
+}
+
+TEST(Parts, WhatTheChipShowsMustAgreeWithThePartNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    ChipContents chip;
+    SimSettings settings;
+    std::string line;
+  };
+  SimSettings lowDataLine;
+  lowDataLine.faults.dataLine = CircuitFaults::DataLine::StuckLow;
+  ChipContents protectedF84(Pic16f84);
+  protectedF84.config = 0x000F;
+  const Case cases[] = {
+      {"an ID of another part",
+       {"-p", "16f84", "PROG"},
+       ChipContents(Pic16f84a),
+       {},
+       "Device ID 0564 is a PIC16F84A (revision 4), not a PIC16F84: name it with --part "
+       "16f84a, exiting."},
+      {"no ID where one is named",
+       {"-p", "16f84a", "PROG"},
+       ChipContents(Pic16f84),
+       {},
+       "No PIC16F84A device ID at 2006 (read 3FFF): check the part in the socket and the "
+       "programmer's link, exiting."},
+      {"bits no 16C84 has",
+       {"PROG"},
+       protectedF84,
+       {},
+       "Config Word 000F is no PIC16C84's: name the part in the socket with --part 16f84 or "
+       "--part 16f83, exiting."},
+      {"a data line held low",
+       {"PROG"},
+       ChipContents(),
+       lowDataLine,
+       "Device ID and Config Word read 0000: the data line may be held low; if the link is "
+       "sound, name the part with --part 16f84 or --part 16f83, exiting."},
+  };
+  for (const Case& c : cases) {
+    const SessionResult run = Isp84(c.arguments, ExampleFile("blink84a.hex"), c.chip, c.settings);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_TRUE(run.screen.ends_with("Code Checksum:      7B77\n" + c.line + "\n"))
+        << c.name << "\n"
+        << run.screen;
+    EXPECT_EQ(run.chip, c.chip) << c.name;
+    EXPECT_EQ(run.raw.find('*'), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace isp84::testing
