@@ -84,6 +84,7 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
 
   const int32_t readBack = Read(region);
   if (Holds(wordAddress, readBack, target)) return true;
+  if (readBack == BlankWord) ++blankFailures_;
   console_.Bell();
   console_.Write(" ! NOT VERIFIED, Device = ");
   console_.WriteLine(HexWordText(readBack & part_.ReadMask(wordAddress)));

@@ -24,6 +24,9 @@ class WordProgrammer {
   // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.
   int32_t ConfigFromFile() const { return configFromFile_; }
+  // The words ProgramWord found failing whose read-back was 3FFF, as a line
+  // that nothing drives reads.
+  int32_t BlankFailures() const { return blankFailures_; }
 
  private:
   // The value to load and compare; protection stays off during the passes.
@@ -40,6 +43,7 @@ class WordProgrammer {
   Console& console_;
   const Part& part_;
   int32_t configFromFile_;
+  int32_t blankFailures_ = 0;
 };
 
 }  // namespace isp84

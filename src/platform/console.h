@@ -22,8 +22,11 @@ class Console {
     EndLine();
   }
   void Bell() { WriteChar('\a'); }
-  // Rewrites the current line in place: a progress or summary line.
+  // Rewrites the current line in place: a progress or summary line. Where
+  // lines cannot be rewritten (a log), the line before is ended instead, so
+  // every progress line stays, one to a line.
   void RestartLine() {
+    if (!RewritesLines()) return StartLine();
     WriteChar('\r');
     ClearToEndOfLine();
   }
@@ -33,6 +36,7 @@ class Console {
   }
 
  protected:
+  virtual bool RewritesLines() const { return true; }
   // The text as it goes to the screen.
   virtual void Put(std::string_view text) = 0;
 

@@ -21,7 +21,7 @@ void LinuxConsole::Put(std::string_view text) {
 }
 
 void LinuxConsole::ClearToEndOfLine() {
-  if (isTerminal_) Put("\x1b[K");
+  Put("\x1b[K");
 }
 
 }  // namespace isp84

@@ -4,8 +4,8 @@
 
 namespace isp84 {
 
-// Standard output, unbuffered. Clearing to the end of the line needs a
-// terminal; in a log the carriage returns alone remain. A console ignores
+// Standard output, unbuffered. Only a terminal rewrites a line in place; in
+// a log each progress line ends with a line end of its own. A console ignores
 // SIGPIPE for the whole process, so that a write to a closed pipe fails.
 class LinuxConsole : public Console {
  public:
@@ -13,6 +13,7 @@ class LinuxConsole : public Console {
   void ClearToEndOfLine() override;
 
  protected:
+  bool RewritesLines() const override { return isTerminal_; }
   void Put(std::string_view text) override;
 
  private:

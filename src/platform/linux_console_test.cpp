@@ -51,22 +51,23 @@ std::string Written(int output, int input) {
     StdoutSwap swap(output);
     LinuxConsole console;
     console.Write("ab");
-    console.ClearToEndOfLine();
+    console.RestartLine();
     console.Write(".");
   }
   return ReadThrough(input, '.');
 }
 
-TEST(LinuxConsoleTest, ClearsToTheEndOfTheLineOnlyOnATerminal) {
+// A log keeps every progress line, one to a line; a terminal rewrites it.
+TEST(LinuxConsoleTest, RewritesALineOnlyOnATerminal) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  EXPECT_EQ(Written(ends[1], ends[0]), "ab.");
+  EXPECT_EQ(Written(ends[1], ends[0]), "ab\r\n.");
   close(ends[0]);
   close(ends[1]);
 
   const auto terminal = testing::Terminal::Open();
   if (!terminal) GTEST_SKIP() << "no pseudo-terminal here";
-  EXPECT_EQ(Written(terminal->secondary(), terminal->primary()), "ab\x1b[K.");
+  EXPECT_EQ(Written(terminal->secondary(), terminal->primary()), "ab\r\x1b[K.");
 }
 
 TEST(LinuxConsoleTest, AFailedWriteEndsTheRunWithTheError) {

@@ -64,8 +64,13 @@ int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console
   console.RestartLine();
   console.Write("Programming done:   " + ErrorsText(errors));
   // Whatever is left in the file, even an end record alone, was not reached.
-  if (!reader.AtEnd()) console.Write(" - ABORTED");
+  const bool aborted = !reader.AtEnd();
+  if (aborted) console.Write(" - ABORTED");
   console.EndLine();
+  if (aborted && errors == words.BlankFailures()) {
+    console.WriteLine("Every failed word read 3FFF: the chip may be missing, unpowered or");
+    console.WriteLine("without Vpp. Try isp84 --check.");
+  }
   return errors;
 }
 

@@ -158,11 +158,16 @@ SessionResult RunWithStuckCells(const std::vector<int32_t>& stuck, bool withEndR
   return RunSession(HexLines(lines), std::nullopt, settings);
 }
 
+// After an aborted pass of words that all read 3FFF.
+const std::string DeadLinkHint =
+    "Every failed word read 3FFF: the chip may be missing, unpowered or\n"
+    "without Vpp. Try isp84 --check.\n";
+
 TEST(Session, AbortRuleCountsFailuresPerLine) {
   struct Case {
     std::vector<int32_t> stuck;
     bool withEndRecord;
-    const char* summary;
+    std::string summary;
     const char* verify;
   };
   const Case cases[] = {
@@ -175,16 +180,16 @@ TEST(Session, AbortRuleCountsFailuresPerLine) {
       // programmed; the third is not, and the verify pass counts its words.
       {{0x10, 0x11, 0x12, 0x13, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F},
        true,
-       "Programming done:   12 errors - ABORTED\n",
+       "Programming done:   12 errors - ABORTED\n" + DeadLinkHint,
        "Verify done:        20 errors\n"},
       {{0x10, 0x11, 0x12, 0x13, 0x18},
        true,
-       "Programming done:   5 errors - ABORTED\n",
+       "Programming done:   5 errors - ABORTED\n" + DeadLinkHint,
        "Verify done:        13 errors\n"},
       // The fifth failure in the last data line: the end record alone is left.
       {{0x10, 0x11, 0x12, 0x13, 0x20},
        true,
-       "Programming done:   5 errors - ABORTED\n",
+       "Programming done:   5 errors - ABORTED\n" + DeadLinkHint,
        "Verify done:        5 errors\n"},
       // ... and with nothing left.
       {{0x10, 0x11, 0x12, 0x13, 0x20},
@@ -195,7 +200,7 @@ TEST(Session, AbortRuleCountsFailuresPerLine) {
   for (const Case& c : cases) {
     const SessionResult run = RunWithStuckCells(c.stuck, c.withEndRecord);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.screen.find(std::string(c.summary) + c.verify), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find(c.summary + c.verify), std::string::npos) << run.screen;
   }
 }
 

@@ -42,6 +42,8 @@ const ChipFaultCase ChipFaultCases[] = {
     {"EmptySocket", EmptySocket(),
      "Program memory Addr: 0000 := 2805*\a ! NOT VERIFIED, Device = 3FFF\n",
      "Programming done:   5 errors - ABORTED\n"
+     "Every failed word read 3FFF: the chip may be missing, unpowered or\n"
+     "without Vpp. Try isp84 --check.\n"
      "Verify done:        43 errors\n"},
     {"StuckProgramWord", Stuck(0x0005, 0x0000),
      "Program memory Addr: 0005 := 1283*\a ! NOT VERIFIED, Device = 0000\n", OneError},
