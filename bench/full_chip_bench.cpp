@@ -1,5 +1,7 @@
-// Programs and verifies a whole PIC16C84 on the simulated circuit, in-process:
-// the wall time per chip against the hardware time it simulates.
+// Whole runs on the simulated circuit, in-process, for each part: a full
+// chip programmed from blank and verified, the same chip verified alone,
+// and the check. Each reports the wall time per run against the hardware
+// time it simulates.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,22 +17,48 @@
 
 namespace {
 
-void FullChip(benchmark::State& state) {
-  const std::string file = isp84::bench::FullChipFile();
+using isp84::Mode;
+using isp84::Part;
+
+struct Seconds {
+  double simulated;
+  double wall;
+};
+
+// One run of the mode on a chip of the part that starts blank, or holding
+// the full chip file; only the mode's own run is timed.
+Seconds RunOnce(const Part& part, Mode mode, bool programmed, benchmark::State& state) {
+  const std::string file = isp84::bench::FullChipFile(part);
+  isp84::SimSettings settings;
+  settings.socket = &part;
+  std::string error;
+  const auto session = isp84::SimSession::Create(settings, error);
+  isp84::testing::DiscardingConsole console;
+  isp84::TextObjectFile objectFile(file);
+  isp84::testing::MemoryFileWriter files;
+  const isp84::Platform platform{session->port(), session->clock(), console, objectFile, files};
+  // Named, as a 16F84 or 16F83 must be.
+  if (programmed) isp84::RunProgrammer(platform, {.file = "chip", .part = &part});
+  const int64_t start = session->nanoseconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const int exitCode =
+      isp84::RunProgrammer(platform, {.mode = mode, .file = "chip", .part = &part});
+  // The check of a blank chip says that every word reads 3FFF.
+  if (exitCode != 0 && !(mode == Mode::Check && exitCode == 3)) {
+    state.SkipWithError("the run failed");
+  }
+  return {static_cast<double>(session->nanoseconds() - start) * 1e-9,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()};
+}
+
+void Measure(benchmark::State& state, const Part& part, Mode mode, bool programmed) {
   double simulatedSeconds = 0;
   double wallSeconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    const auto session = isp84::SimSession::Create({}, error);
-    isp84::testing::DiscardingConsole console;
-    isp84::TextObjectFile objectFile(file);
-    isp84::testing::MemoryFileWriter files;
-    const int exitCode = isp84::RunProgrammer(
-        {session->port(), session->clock(), console, objectFile, files}, {.file = "chip"});
-    if (exitCode != 0) state.SkipWithError("the run failed");
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    simulatedSeconds += static_cast<double>(session->nanoseconds()) * 1e-9;
+    const Seconds seconds = RunOnce(part, mode, programmed, state);
+    state.SetIterationTime(seconds.wall);
+    simulatedSeconds += seconds.simulated;
+    wallSeconds += seconds.wall;
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["simulated_s"] = simulatedSeconds / iterations;
@@ -40,7 +68,34 @@ void FullChip(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(FullChip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FullChip(benchmark::State& state, const Part* part) {
+  Measure(state, *part, Mode::Program, false);
+}
+void VerifyFullChip(benchmark::State& state, const Part* part) {
+  Measure(state, *part, Mode::Verify, true);
+}
+void Check(benchmark::State& state, const Part* part) {
+  Measure(state, *part, Mode::Check, false);
+}
+
+#define ISP84_EACH_PART(function)                           \
+  BENCHMARK_CAPTURE(function, PIC16C84, &isp84::Pic16c84)   \
+      ->Unit(benchmark::kMillisecond)                       \
+      ->UseManualTime();                                    \
+  BENCHMARK_CAPTURE(function, PIC16F84A, &isp84::Pic16f84a) \
+      ->Unit(benchmark::kMillisecond)                       \
+      ->UseManualTime();                                    \
+  BENCHMARK_CAPTURE(function, PIC16F84, &isp84::Pic16f84)   \
+      ->Unit(benchmark::kMillisecond)                       \
+      ->UseManualTime();                                    \
+  BENCHMARK_CAPTURE(function, PIC16F83, &isp84::Pic16f83)   \
+      ->Unit(benchmark::kMillisecond)                       \
+      ->UseManualTime()
+
+ISP84_EACH_PART(FullChip);
+ISP84_EACH_PART(VerifyFullChip);
+ISP84_EACH_PART(Check);
 
 }  // namespace
 

@@ -12,8 +12,8 @@ constexpr std::size_t RecordBytes = 16;
 
 }  // namespace
 
-std::string FullChipFile() {
-  std::vector<uint16_t> program(0x400);
+std::string FullChipFile(const Part& part) {
+  std::vector<uint16_t> program(static_cast<std::size_t>(part.Memory(Region::ProgramMemory).cells));
   for (std::size_t i = 0; i < program.size(); ++i)
     program[i] = static_cast<uint16_t>(i * 7 & 0x3FFF);
   std::vector<uint16_t> eeprom(0x40);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "target/part.h"
+
 namespace isp84::bench {
 
-// An object file that names every cell of the chip: 1024 program words, 4 ID
-// locations, the configuration word and 64 EE bytes, in records of eight
-// words, with an end record.
-std::string FullChipFile();
+// An object file that names every cell of the part: its program words, the
+// 4 ID locations, the configuration word and 64 EE bytes, in records of
+// eight words, with an end record.
+std::string FullChipFile(const Part& part = Pic16c84);
 
 }  // namespace isp84::bench
