@@ -14,7 +14,8 @@ constexpr int NothingAnswers = 3;
 
 // Long enough for 4000 changes of a working oscillator.
 constexpr int64_t OscillatorWindowMicroseconds = 10'000;
-constexpr int64_t SlowestKilohertz = 100;
+// Polling through a slow port can miss changes: only far too few fail.
+constexpr int64_t SlowestKilohertz = 20;
 constexpr int64_t FastestKilohertz = 400;
 constexpr unsigned PollsBetweenClockReadings = 64;
 

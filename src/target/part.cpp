@@ -66,7 +66,9 @@ const Part* FindPart(std::string_view name, std::string& error) {
   return nullptr;
 }
 
-std::string PartOptionName(const Part& part) { return ShortName(part.name); }
+std::string PartOptionName(const Part& part) {
+  return ShortName(part.name);
+}
 
 std::string PartNames() {
   std::string names;
