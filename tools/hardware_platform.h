@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/linux_clock.h"
 #include "platform/linux_console.h"
@@ -12,20 +13,22 @@
 
 namespace isp84 {
 
-// What isp84 and isp84-read run on: the first parallel port, with the
-// computer's own clock, console and files.
+// What isp84 runs on: a parallel port, with the computer's own clock,
+// console and files.
 class HardwarePlatform {
  public:
-  // Null, with one line naming what was tried and why it failed, when the
-  // port cannot be had.
-  static std::unique_ptr<HardwarePlatform> Open(std::string& error);
+  // The port as -P gives it (empty: the default one). Null, with one line
+  // naming what was tried and why it failed, when the port cannot be had.
+  static std::unique_ptr<HardwarePlatform> Open(const std::string& port, std::string& error);
 
-  Platform platform() { return {*port_, clock_, console_, objectFile_, files_}; }
+  Platform platform() { return {*port_, clock_, console_, objectFile_, files_, portName_}; }
 
  private:
-  explicit HardwarePlatform(std::unique_ptr<Port> port) : port_(std::move(port)) {}
+  HardwarePlatform(std::unique_ptr<Port> port, std::string portName)
+      : port_(std::move(port)), portName_(std::move(portName)) {}
 
   std::unique_ptr<Port> port_;
+  std::string portName_;
   LinuxClock clock_;
   LinuxConsole console_;
   LinuxObjectFile objectFile_;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return isp84::AnswerCommandLine("isp84", line.action, line.error, isp84::Isp84Usage());
   }
   std::string error;
-  const auto hardware = isp84::HardwarePlatform::Open(error);
+  const auto hardware = isp84::HardwarePlatform::Open(line.request.port, error);
   if (!hardware) return isp84::Report("isp84", error, 1);
   return isp84::RunProgrammer(hardware->platform(), line.request);
 }

@@ -1,85 +1,92 @@
 #include "platform/port_failure.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-
-#include "platform/direct_io_port.h"
-#include "platform/ppdev_port.h"
 
 namespace isp84 {
 namespace {
 
 using Step = PortFailure::Step;
 
-std::string Device() {
-  return PpdevDevice;
-}
+constexpr const char* LoadPpdev = "sudo modprobe ppdev";
 
 std::string Reason(int error) {
   return std::strerror(error);
 }
 
-std::string NoPort(const std::string& directIo) {
-  char base[16];
-  std::snprintf(base, sizeof base, "%#x", static_cast<unsigned>(DirectIoBase));
-  return "no parallel port: " + Device() + " is missing, and direct I/O at " + base + " " +
-         directIo;
+std::string Busy(const std::string& device) {
+  return device +
+         " is busy: another program or driver holds the port; if it is the printer driver lp, "
+         "unload it (sudo rmmod lp) or unbind it from the port";
 }
 
-std::string Busy() {
-  return Device() + " is busy: another program or driver (such as lp) holds the port";
-}
-
-std::string OpenDeviceText(int error) {
+std::string OpenDeviceText(const std::string& device, int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return "no permission for " + Device() + ": add yourself to the lp group and log in again";
+      return "no permission to open " + device +
+             ": add yourself to its group, usually lp (sudo usermod -aG lp $USER), and log in "
+             "again";
+    case ENOENT:
     case ENXIO:
     case ENODEV:
-      return "no parallel port behind " + Device() + ": " + Reason(error) +
-             " (is the ppdev module loaded?)";
+      return "no parallel port at " + device + ": " + Reason(error) +
+             "; is the ppdev module loaded (" + LoadPpdev + "), and is the path right?";
     case EBUSY:
-      return Busy();
+      return Busy(device);
     default:
-      return "cannot open " + Device() + ": " + Reason(error);
+      return "cannot open " + device + ": " + Reason(error);
   }
 }
 
-std::string ClaimText(int error) {
+std::string ClaimText(const std::string& device, int error) {
   // With exclusive access asked for, the kernel refuses the claim with ENXIO
   // while another driver or program has the port registered.
-  if (error == EBUSY || error == ENXIO) return Busy();
-  return "cannot claim " + Device() + ": " + Reason(error);
+  if (error == EBUSY || error == ENXIO) return Busy(device);
+  return "cannot claim " + device + ": " + Reason(error);
 }
 
-std::string DirectIoText(int error) {
-  switch (error) {
+// What became of direct I/O, after "direct I/O at 0x378 ".
+std::string DirectIoOutcome(const PortFailure& failure) {
+  if (failure.step == Step::NoDirectIo) return "is not available on this processor";
+  switch (failure.error) {
     case EPERM:
     case EACCES:
-      return NoPort("was refused: it needs CAP_SYS_RAWIO (run as root)");
+      return "was refused: it needs CAP_SYS_RAWIO (run as root)";
     case ENOSYS:
-      return NoPort("is not available in this kernel (ioperm: " + Reason(error) + ")");
+      return "is not available in this kernel (ioperm: " + Reason(failure.error) + ")";
     default:
-      return NoPort("failed: " + Reason(error));
+      return "failed: " + Reason(failure.error);
   }
+}
+
+std::string DirectIoText(const PortChoice& choice, const PortFailure& failure) {
+  const std::string directIo =
+      "direct I/O at " + IoAddressText(choice.ioBase) + " " + DirectIoOutcome(failure);
+  if (choice.kind == PortChoice::Kind::Default) {
+    // Tried only because the device is missing: loading ppdev is the other fix.
+    return "no parallel port: " + choice.device + " is missing (is the ppdev module loaded? " +
+           LoadPpdev + "), and " + directIo;
+  }
+  if (failure.step == Step::NoDirectIo) {
+    return directIo + ": name the port's ppdev device instead, such as -P " + DefaultPpdevDevice;
+  }
+  return directIo;
 }
 
 }  // namespace
 
-std::string PortFailureText(const PortFailure& failure) {
+std::string PortFailureText(const PortChoice& choice, const PortFailure& failure) {
   switch (failure.step) {
     case Step::OpenDevice:
-      return OpenDeviceText(failure.error);
+      return OpenDeviceText(choice.device, failure.error);
     case Step::Claim:
-      return ClaimText(failure.error);
+      return ClaimText(choice.device, failure.error);
     case Step::DirectIo:
-      return DirectIoText(failure.error);
     case Step::NoDirectIo:
       break;
   }
-  return NoPort("is not available on this processor");
+  return DirectIoText(choice, failure);
 }
 
 }  // namespace isp84

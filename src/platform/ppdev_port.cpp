@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "platform/io_failure.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 class PpdevPort final : public Port {
  public:
-  explicit PpdevPort(int fd) : fd_(fd) {}
+  PpdevPort(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}
   PpdevPort(const PpdevPort&) = delete;
   PpdevPort& operator=(const PpdevPort&) = delete;
   ~PpdevPort() override {
@@ -26,25 +27,26 @@ class PpdevPort final : public Port {
 
   void WriteData(uint8_t value) override {
     if (ioctl(fd_, PPWDATA, &value) != 0) {
-      FailIo(std::string("cannot write to ") + PpdevDevice, errno);
+      FailIo("cannot write to " + device_, errno);
     }
   }
   uint8_t ReadStatus() override {
     uint8_t status = 0;
     if (ioctl(fd_, PPRSTATUS, &status) != 0) {
-      FailIo(std::string("cannot read from ") + PpdevDevice, errno);
+      FailIo("cannot read from " + device_, errno);
     }
     return status;
   }
 
  private:
   int fd_;
+  std::string device_;  // for the failure reports
 };
 
 }  // namespace
 
-std::unique_ptr<Port> OpenPpdevPort(PortFailure& failure) {
-  const int fd = open(PpdevDevice, O_RDWR | O_CLOEXEC);
+std::unique_ptr<Port> OpenPpdevPort(const std::string& device, PortFailure& failure) {
+  const int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     failure = {PortFailure::Step::OpenDevice, errno};
     return nullptr;
@@ -56,7 +58,7 @@ std::unique_ptr<Port> OpenPpdevPort(PortFailure& failure) {
     close(fd);
     return nullptr;
   }
-  return std::make_unique<PpdevPort>(fd);
+  return std::make_unique<PpdevPort>(fd, device);
 }
 
 }  // namespace isp84

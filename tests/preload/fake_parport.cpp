@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/port_choice.h"
+
 namespace isp84::preload {
 namespace {
 
@@ -33,7 +35,7 @@ bool AddFailure(std::string_view item, std::map<std::string, int>& failures) {
   const std::size_t colon = item.find(':');
   if (colon == std::string_view::npos) return false;
   const std::string_view step = item.substr(0, colon);
-  if (step != "open" && step != "claim" && step != "ioperm") return false;
+  if (step != "open" && step != "exclusive" && step != "claim" && step != "ioperm") return false;
   for (const auto& [name, error] : ErrorNames) {
     if (name == item.substr(colon + 1)) {
       failures[std::string(step)] = error;
@@ -44,6 +46,11 @@ bool AddFailure(std::string_view item, std::map<std::string, int>& failures) {
 }
 
 }  // namespace
+
+const char* FakeDevicePath() {
+  const char* device = std::getenv("ISP84_PRELOAD_DEVICE");
+  return device != nullptr ? device : DefaultPpdevDevice;
+}
 
 FakeParportSettings SettingsFromEnvironment() {
   FakeParportSettings settings;
@@ -73,7 +80,7 @@ int FakeParport::Open() {
   }
   if (const int error = Failure("open")) return error;
   if (session_) {
-    Report("/dev/parport0 opened twice");
+    Report(std::string(FakeDevicePath()) + " opened twice");
     return EBUSY;
   }
   SimSettings settings;
@@ -91,6 +98,7 @@ int FakeParport::Open() {
 int FakeParport::Ioctl(unsigned long request, void* argument) {
   switch (request) {
     case PPEXCL:
+      if (const int error = Failure("exclusive")) return error;
       // The kernel takes it only before the port is registered by the claim.
       if (claimed_) return EINVAL;
       exclusive_ = true;
@@ -114,13 +122,13 @@ int FakeParport::Ioctl(unsigned long request, void* argument) {
       *static_cast<unsigned char*>(argument) = session_->port().ReadStatus();
       return 0;
     default:
-      Report("unexpected ioctl request " + std::to_string(request) + " on /dev/parport0");
+      Report("unexpected ioctl request " + std::to_string(request) + " on " + FakeDevicePath());
       return ENOTTY;
   }
 }
 
 int FakeParport::Close() {
-  if (claimed_) Report("/dev/parport0 closed while claimed: PPRELEASE missing");
+  if (claimed_) Report(std::string(FakeDevicePath()) + " closed while claimed: PPRELEASE missing");
   claimed_ = false;
   exclusive_ = false;
   std::string error;

@@ -10,10 +10,14 @@
 namespace isp84::preload {
 
 // How the fake port is set up, from the environment:
-//   ISP84_PRELOAD_CHIP  the chip image, read when the device is opened (blank
-//                       when missing) and written back when it is closed
-//   ISP84_PRELOAD_FAIL  failures to give, as STEP:ERROR[,STEP:ERROR...] with
-//                       STEP open, claim or ioperm and ERROR a name such as EBUSY
+//   ISP84_PRELOAD_DEVICE  the device it stands for; /dev/parport0 when unset
+//   ISP84_PRELOAD_CHIP    the chip image, read when the device is opened (blank
+//                         when missing) and written back when it is closed
+//   ISP84_PRELOAD_FAIL    failures to give, as STEP:ERROR[,STEP:ERROR...] with
+//                         STEP open, exclusive (PPEXCL), claim (PPCLAIM) or
+//                         ioperm and ERROR a name such as EBUSY
+// The device's path, without C++ objects: asked at every open, from the first.
+const char* FakeDevicePath();
 struct FakeParportSettings {
   std::string chipFile;
   std::map<std::string, int> failures;  // step -> error number
@@ -21,7 +25,7 @@ struct FakeParportSettings {
 };
 FakeParportSettings SettingsFromEnvironment();
 
-// /dev/parport0 as ppdev shows it, with the simulated circuit and chip behind
+// The device as ppdev shows it, with the simulated circuit and chip behind
 // it running on the wall clock. It keeps the kernel's rules (PPEXCL before
 // PPCLAIM, register access only while claimed) and reports on standard error
 // what a real port would let pass but a programmer must not do: claiming

@@ -1,4 +1,4 @@
-// The C library calls by which a program reaches /dev/parport0, answered by
+// The C library calls by which a program reaches the parallel port, answered by
 // the fake port; every other file goes on to the C library. Loaded with
 // LD_PRELOAD into the real isp84, which thus runs unchanged: its ppdev
 // backend, its clock and a whole run.
@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "fake_parport.h"
-#include "platform/ppdev_port.h"
 
 namespace isp84::preload {
 namespace {
@@ -32,7 +31,7 @@ Function* Next(const char* name) {
 }
 
 bool IsDevice(const char* path) {
-  return path != nullptr && std::strcmp(path, PpdevDevice) == 0;
+  return path != nullptr && std::strcmp(path, FakeDevicePath()) == 0;
 }
 
 bool IsDevice(int fd) {

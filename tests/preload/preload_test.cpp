@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,35 +122,76 @@ TEST(Isp84WithPreloadedPort, ProgramsVerifiesAndReportsAChipAtTheHardwarePace) {
   EXPECT_EQ(ReadChip(directory), after);
 }
 
+// The direct I/O the stand-in refuses with EPERM, as this processor takes it.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr const char* RefusedDirectIo = "was refused: it needs CAP_SYS_RAWIO (run as root)";
+#else
+constexpr const char* RefusedDirectIo = "is not available on this processor";
+#endif
+
 struct FailureCase {
-  const char* failures;  // as ISP84_PRELOAD_FAIL gives them
-  const char* line;
+  std::vector<std::string> arguments;  // before the file
+  std::vector<std::string> variables;  // the stand-in's settings
+  std::string line;
 };
 
 TEST(Isp84WithPreloadedPort, APortThatCannotBeHadEndsTheRunAtOnceWithOneLine) {
+  const std::string busy =
+      " is busy: another program or driver holds the port; if it is the printer driver lp, "
+      "unload it (sudo rmmod lp) or unbind it from the port\n";
+  const std::string permission =
+      ": add yourself to its group, usually lp (sudo usermod -aG lp $USER), and log in again\n";
+  const std::string parport1 = "ISP84_PRELOAD_DEVICE=/dev/parport1";
   const FailureCase cases[] = {
-      {"open:EACCES",
-       "isp84: no permission for /dev/parport0: add yourself to the lp group and log in again\n"},
-      {"claim:EBUSY",
-       "isp84: /dev/parport0 is busy: another program or driver (such as lp) holds the port\n"},
-      {"open:ENOENT,ioperm:EPERM",
-#if defined(__x86_64__) || defined(__i386__)
-       "isp84: no parallel port: /dev/parport0 is missing, and direct I/O at 0x378 was refused: "
-       "it needs CAP_SYS_RAWIO (run as root)\n"
-#else
-       "isp84: no parallel port: /dev/parport0 is missing, and direct I/O at 0x378 is not "
-       "available on this processor\n"
-#endif
-      },
+      {{},
+       {"ISP84_PRELOAD_FAIL=open:EACCES"},
+       "isp84: no permission to open /dev/parport0" + permission},
+      {{}, {"ISP84_PRELOAD_FAIL=claim:EBUSY"}, "isp84: /dev/parport0" + busy},
+      {{},
+       {"ISP84_PRELOAD_FAIL=open:ENOENT,ioperm:EPERM"},
+       "isp84: no parallel port: /dev/parport0 is missing (is the ppdev module loaded? sudo "
+       "modprobe ppdev), and direct I/O at 0x378 " +
+           std::string(RefusedDirectIo) + "\n"},
+      {{"-P", "/dev/parport1"},
+       {parport1, "ISP84_PRELOAD_FAIL=exclusive:EBUSY"},
+       "isp84: /dev/parport1" + busy},
+      {{"--port=/dev/parport1"},
+       {parport1, "ISP84_PRELOAD_FAIL=open:EPERM"},
+       "isp84: no permission to open /dev/parport1" + permission},
+      // A device named is the only one tried: no direct I/O where it is missing.
+      {{"-P", "/dev/parport1"},
+       {parport1, "ISP84_PRELOAD_FAIL=open:ENOENT"},
+       "isp84: no parallel port at /dev/parport1: " + std::string(std::strerror(ENOENT)) +
+           "; is the ppdev module loaded (sudo modprobe ppdev), and is the path right?\n"},
+      // An I/O base is the only one tried, and a malformed one nothing at all:
+      // opening the device would fail otherwise.
+      {{"-P", "0x278"},
+       {"ISP84_PRELOAD_FAIL=open:EIO,ioperm:EPERM"},
+       "isp84: direct I/O at 0x278 " + std::string(RefusedDirectIo) + "\n"},
+      {{"-P", "0x27g"},
+       {"ISP84_PRELOAD_FAIL=open:EIO"},
+       "isp84: bad port '0x27g': an I/O base is hexadecimal digits after 0x, such as 0x378\n"},
   };
   for (const FailureCase& c : cases) {
     const ScratchDirectory directory;
-    const testing::ChildEnd run = testing::RunChild(
-        Isp84(directory, {"small.hex"}, {std::string("ISP84_PRELOAD_FAIL=") + c.failures}));
-    EXPECT_EQ(run.exitCode, 1) << c.failures;
-    EXPECT_EQ(run.out, "") << c.failures;
-    EXPECT_EQ(run.err, c.line) << c.failures;
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("small.hex");
+    const testing::ChildEnd run = testing::RunChild(Isp84(directory, arguments, c.variables));
+    const std::string label =
+        (c.arguments.empty() ? "" : c.arguments.back() + " ") + c.variables.back();
+    EXPECT_EQ(run.exitCode, 1) << label;
+    EXPECT_EQ(run.out, "") << label;
+    EXPECT_EQ(run.err, c.line) << label;
   }
+}
+
+TEST(Isp84WithPreloadedPort, TheCheckNamesThePortOpened) {
+  const ScratchDirectory directory;
+  const testing::ChildEnd run = testing::RunChild(
+      Isp84(directory, {"--check", "-P", "/dev/parport1"}, {"ISP84_PRELOAD_DEVICE=/dev/parport1"}));
+  EXPECT_NE(run.out.find("\r\nPort:               /dev/parport1 (ppdev)\r\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace
