@@ -17,10 +17,8 @@ class CircuitNoise {
 
   // trace may be null.
   CircuitNoise(const NoiseRates& rates, ChipTrace* trace)
-      : rates_(rates), active_(rates.Any()), random_(rates.seed), trace_(trace) {}
+      : rates_(rates), random_(rates.seed), trace_(trace) {}
 
-  // False when every rate is 0: the circuit then never draws.
-  bool active() const { return active_; }
   // Whether the data line's bit of a status read at now flips.
   bool ReadFlips(int64_t now);
   // Whether the data bit the chip latches at now flips.
@@ -34,7 +32,6 @@ class CircuitNoise {
   void Inject(int64_t now, const char* what);
 
   NoiseRates rates_;
-  bool active_;
   std::mt19937_64 random_;
   ChipTrace* trace_;
   int64_t faults_ = 0;

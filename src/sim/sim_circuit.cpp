@@ -21,8 +21,8 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
 
 template <CircuitTime Time>
 void BasicSimCircuit<Time>::ClockEdge(int64_t now, bool high) {
-  if (noise_.active()) {
-    switch (noise_.AtClockEdge(now)) {
+  if (noise_) {
+    switch (noise_->AtClockEdge(now)) {
       case CircuitNoise::ClockFault::None:
         break;
       case CircuitNoise::ClockFault::Missed:
@@ -44,7 +44,7 @@ void BasicSimCircuit<Time>::ChipClock(int64_t now, bool high) {
     return;
   }
   bool data = DataLineLevel();
-  if (noise_.active() && noise_.LatchFlips(now)) data = !data;
+  if (noise_ && noise_->LatchFlips(now)) data = !data;
   chip_->ClockFell(now, data);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/port.h"
 #include "sim/chip_trace.h"
@@ -29,7 +30,7 @@ class BasicSimCircuit final : public Port {
         oscillator_(oscillator),
         chip_(chip),
         faults_(faults),
-        noise_(noise, trace) {}
+        noise_(noise.Any() ? std::make_unique<CircuitNoise>(noise, trace) : nullptr) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
@@ -37,12 +38,12 @@ class BasicSimCircuit final : public Port {
     auto status = static_cast<uint8_t>((oscillator_.High(now) ? OscillatorStatus : 0) |
                                        (dataLine_ ? DataLineStatus : 0));
     // A quiet cable never draws: the benchmark measures this path.
-    if (noise_.active() && noise_.ReadFlips(now)) status ^= DataLineStatus;
+    if (noise_ && noise_->ReadFlips(now)) status ^= DataLineStatus;
     return status;
   }
 
   // The faults the noise has injected so far.
-  int64_t noiseFaults() const { return noise_.faults(); }
+  int64_t noiseFaults() const { return noise_ ? noise_->faults() : 0; }
 
  private:
   Mclr MclrLevel(uint8_t data) const;
@@ -60,7 +61,8 @@ class BasicSimCircuit final : public Port {
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;
-  CircuitNoise noise_;
+  // Null on a quiet cable; out of line, so the generator does not crowd the hot members.
+  std::unique_ptr<CircuitNoise> noise_;
   // The clock as the chip last saw it: after a missed edge it differs from
   // the PC's until the PC's next edge, which the chip then misses too.
   bool chipClockHigh_ = false;
