@@ -27,6 +27,13 @@ void ChipTrace::Line(int64_t nanoseconds, const char* format, va_list values) {
   out_ << text << '\n';
 }
 
+void ChipTrace::Print(int64_t nanoseconds, const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  Line(nanoseconds, format, values);
+  va_end(values);
+}
+
 bool ChipTrace::Close(std::string& error) {
   out_.close();
   if (!out_) {

@@ -16,6 +16,7 @@ class ChipTrace {
   static std::unique_ptr<ChipTrace> Open(const std::string& path, std::string& error);
 
   void Line(int64_t nanoseconds, const char* format, va_list values);
+  void Print(int64_t nanoseconds, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // Flushes the file; false, with the reason in error, when a write failed.
   bool Close(std::string& error);
 

@@ -14,15 +14,38 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
       mclr_ = mclr;
       chip_->MclrChanged(now, mclr, clockHigh, DataLineLevel());
     }
-    if ((changed & ClockLine) != 0) {
-      if (clockHigh) {
-        chip_->ClockRose(now);
-      } else {
-        chip_->ClockFell(now, DataLineLevel());
-      }
-    }
+    if ((changed & ClockLine) != 0) ClockEdge(now, clockHigh);
   }
   dataLine_ = DataLineLevel();
+}
+
+template <CircuitTime Time>
+void BasicSimCircuit<Time>::ClockEdge(int64_t now, bool high) {
+  if (noise_) {
+    switch (noise_->AtClockEdge(now)) {
+      case CircuitNoise::ClockFault::None:
+        break;
+      case CircuitNoise::ClockFault::Missed:
+        return;
+      case CircuitNoise::ClockFault::Spurious:
+        ChipClock(now, !chipClockHigh_);
+        ChipClock(now, !chipClockHigh_);
+        break;
+    }
+  }
+  if (high != chipClockHigh_) ChipClock(now, high);
+}
+
+template <CircuitTime Time>
+void BasicSimCircuit<Time>::ChipClock(int64_t now, bool high) {
+  chipClockHigh_ = high;
+  if (high) {
+    chip_->ClockRose(now);
+    return;
+  }
+  bool data = DataLineLevel();
+  if (noise_ && noise_->LatchFlips(now)) data = !data;
+  chip_->ClockFell(now, data);
 }
 
 template <CircuitTime Time>

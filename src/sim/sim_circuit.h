@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/port.h"
+#include "sim/chip_trace.h"
+#include "sim/circuit_noise.h"
 #include "sim/circuit_time.h"
 #include "sim/oscillator.h"
 #include "sim/sim_chip.h"
@@ -19,19 +22,35 @@ namespace isp84 {
 template <CircuitTime Time>
 class BasicSimCircuit final : public Port {
  public:
-  // chip null: an empty socket.
+  // chip null: an empty socket; trace null: noise goes untraced.
   BasicSimCircuit(Time& clock, const Oscillator& oscillator, SimChip* chip,
-                  CircuitFaults faults = {})
-      : clock_(clock), oscillator_(oscillator), chip_(chip), faults_(faults) {}
+                  CircuitFaults faults = {}, const NoiseRates& noise = {},
+                  ChipTrace* trace = nullptr)
+      : clock_(clock),
+        oscillator_(oscillator),
+        chip_(chip),
+        faults_(faults),
+        noise_(noise.Any() ? std::make_unique<CircuitNoise>(noise, trace) : nullptr) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
-    return static_cast<uint8_t>((oscillator_.High(clock_.PortAccess()) ? OscillatorStatus : 0) |
-                                (dataLine_ ? DataLineStatus : 0));
+    const int64_t now = clock_.PortAccess();
+    auto status = static_cast<uint8_t>((oscillator_.High(now) ? OscillatorStatus : 0) |
+                                       (dataLine_ ? DataLineStatus : 0));
+    // A quiet cable never draws: the benchmark measures this path.
+    if (noise_ && noise_->ReadFlips(now)) status ^= DataLineStatus;
+    return status;
   }
+
+  // The faults the noise has injected so far.
+  int64_t noiseFaults() const { return noise_ ? noise_->faults() : 0; }
 
  private:
   Mclr MclrLevel(uint8_t data) const;
+  // The PC's clock edge at now, as the chip sees it through the noise.
+  void ClockEdge(int64_t now, bool high);
+  // Tells the chip of a change of its clock pin to high.
+  void ChipClock(int64_t now, bool high);
   // The PC's driver wins over the chip's; with neither, the pull-up holds it high.
   bool DataLineLevel() const;
 
@@ -42,6 +61,11 @@ class BasicSimCircuit final : public Port {
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;
+  // Null on a quiet cable; out of line, so the generator does not crowd the hot members.
+  std::unique_ptr<CircuitNoise> noise_;
+  // The clock as the chip last saw it: after a missed edge it differs from
+  // the PC's until the PC's next edge, which the chip then misses too.
+  bool chipClockHigh_ = false;
 };
 
 // The circuit in simulated time, and at the wall clock's pace.

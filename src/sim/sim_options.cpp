@@ -25,6 +25,18 @@ std::optional<Number> ParseNumber(std::string_view text, int base) {
   return value;
 }
 
+// The whole text as a chance from 0 to 1 ("1e-4", "0.001"); empty on anything else.
+std::optional<double> ParseChance(std::string_view text) {
+  double value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  // Written so that NaN fails too.
+  if (text.empty() || status != std::errc() || end != text.data() + text.size() ||
+      !(value >= 0 && value <= 1)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::optional<uint32_t> ParseHex(std::string_view text) {
   if (text.starts_with("0x") || text.starts_with("0X")) {
     text.remove_prefix(2);
@@ -127,6 +139,37 @@ bool TakeDataLine(std::string_view value, SimSettings& settings, std::string& er
   return false;
 }
 
+bool TakeNoise(std::string_view text, SimSettings& settings, std::string& error) {
+  const std::size_t equals = text.find('=');
+  const std::string_view kind = text.substr(0, equals);
+  double* rate = kind == "read"    ? &settings.noise.read
+                 : kind == "write" ? &settings.noise.write
+                 : kind == "clock" ? &settings.noise.clock
+                                   : nullptr;
+  if (equals == std::string_view::npos || rate == nullptr) {
+    error = "--noise needs read=RATE, write=RATE or clock=RATE, got '" + std::string(text) + "'";
+    return false;
+  }
+  const auto value = ParseChance(text.substr(equals + 1));
+  if (!value) {
+    error = "--noise: the rate must be a chance from 0 to 1, got '" +
+            std::string(text.substr(equals + 1)) + "'";
+    return false;
+  }
+  *rate = *value;
+  return true;
+}
+
+bool TakeSeed(std::string_view text, SimSettings& settings, std::string& error) {
+  const auto seed = ParseNumber<uint64_t>(text, 10);
+  if (!seed) {
+    error = "--seed needs a whole number, got '" + std::string(text) + "'";
+    return false;
+  }
+  settings.noise.seed = *seed;
+  return true;
+}
+
 bool TakeNoVpp(std::string_view, SimSettings& settings, std::string&) {
   settings.faults.noVpp = true;
   return true;
@@ -153,6 +196,13 @@ constexpr Option<SimSettings> SimOptions[] = {
       "the cell at word address ADDR always reads VALUE (both\n"
       "hexadecimal); repeatable"},
      TakeStuckCell},
+    {{"--noise", "KIND=RATE",
+      "a noisy cable: the chance per event of a fault, KIND read\n"
+      "(a data line read flips), write (a data bit the chip\n"
+      "latches flips) or clock (the chip sees a spurious clock\n"
+      "pulse, or misses one); repeatable"},
+     TakeNoise},
+    {{"--seed", "N", "seeds the noise, so that a run replays (default 1)"}, TakeSeed},
     {{"--trace", "FILE", "one line per chip event, with its simulated time"},
      TakeText<&SimSettings::traceFile>},
     {{"--vcd", "FILE", "the port's lines as a Value Change Dump, in simulated time"},

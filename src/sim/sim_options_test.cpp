@@ -117,10 +117,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--stuck", "0x0200=0", "--socket", "16f83"},
                 "--stuck: 0x0200 is not a cell of the chip"},
         BadCase{{"--data-line", "open"}, "--data-line needs stuck-low or stuck-high, got 'open'"},
+        BadCase{{"--noise", "hum=0.1"},
+                "--noise needs read=RATE, write=RATE or clock=RATE, got 'hum=0.1'"},
+        BadCase{{"--noise", "read"},
+                "--noise needs read=RATE, write=RATE or clock=RATE, got 'read'"},
+        BadCase{{"--noise", "read=1.5"},
+                "--noise: the rate must be a chance from 0 to 1, got '1.5'"},
+        BadCase{{"--noise", "clock=-1e-3"},
+                "--noise: the rate must be a chance from 0 to 1, got '-1e-3'"},
+        BadCase{{"--noise", "write=nan"},
+                "--noise: the rate must be a chance from 0 to 1, got 'nan'"},
+        BadCase{{"--noise", "write="}, "--noise: the rate must be a chance from 0 to 1, got ''"},
+        BadCase{{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
+        BadCase{{"--seed", "0x10"}, "--seed needs a whole number, got '0x10'"},
         BadCase{{"--socket", "16cr84"},
                 "the PIC16CR84 has ROM program memory, which cannot be programmed"},
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83)"}));
+
+struct NoiseCase {
+  std::vector<std::string> arguments;
+  NoiseRates rates;
+  friend void PrintTo(const NoiseCase& c, std::ostream* out) { PrintArguments(c.arguments, out); }
+};
+
+class SimOptionsNoise : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(SimOptionsNoise, SetsEachKindsRateAndTheSeed) {
+  const SimCommandLine line = Parse(GetParam().arguments);
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  const NoiseRates& rates = line.settings.noise;
+  EXPECT_EQ(rates.read, GetParam().rates.read);
+  EXPECT_EQ(rates.write, GetParam().rates.write);
+  EXPECT_EQ(rates.clock, GetParam().rates.clock);
+  EXPECT_EQ(rates.seed, GetParam().rates.seed);
+}
+
+// Repeatable, one kind per row; the last rate of a kind wins; seed 1 by default.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SimOptionsNoise,
+    ::testing::Values(NoiseCase{{}, {}}, NoiseCase{{"--noise", "read=1e-4"}, {.read = 1e-4}},
+                      NoiseCase{{"--noise=write=0.5", "--seed", "42"}, {.write = 0.5, .seed = 42}},
+                      NoiseCase{{"--noise", "clock=1", "--noise", "read=0", "--noise=clock=0.25"},
+                                {.clock = 0.25}},
+                      NoiseCase{{"--noise", "read=1e-3", "--noise", "write=1e-5", "--noise",
+                                 "clock=1e-6", "--seed=18446744073709551615"},
+                                {1e-3, 1e-5, 1e-6, 18446744073709551615u}}));
 
 TEST(SimOptions, AnOptionOfIsp84sStartsItsCommandLine) {
   const SimCommandLine line = Parse({"--protect", "-p", "16f84", "--no-chip", "prog.hex"});
@@ -149,6 +191,11 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "  --no-vpp             MCLR never reaches the programming voltage\n"
             "  --stuck ADDR=VALUE   the cell at word address ADDR always reads VALUE (both\n"
             "                       hexadecimal); repeatable\n"
+            "  --noise KIND=RATE    a noisy cable: the chance per event of a fault, KIND read\n"
+            "                       (a data line read flips), write (a data bit the chip\n"
+            "                       latches flips) or clock (the chip sees a spurious clock\n"
+            "                       pulse, or misses one); repeatable\n"
+            "  --seed N             seeds the noise, so that a run replays (default 1)\n"
             "  --trace FILE         one line per chip event, with its simulated time\n"
             "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
             "  --realtime           simulated time follows the wall clock\n"

@@ -25,7 +25,8 @@ class SimulatedCircuit final : public SimSession {
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
-        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults),
+        circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults,
+                 settings.noise, trace_.get()),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}
 
@@ -34,6 +35,7 @@ class SimulatedCircuit final : public SimSession {
   Port& port() override { return recordedPort_ ? *recordedPort_ : static_cast<Port&>(circuit_); }
   Clock& clock() override { return clock_; }
   int64_t nanoseconds() const override { return clock_.nanoseconds(); }
+  int64_t noiseFaults() const override { return circuit_.noiseFaults(); }
 
   ChipContents contents() override {
     chip_.Settle(clock_.nanoseconds());

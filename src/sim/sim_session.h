@@ -27,6 +27,8 @@ class SimSession {
   // that has run its time included.
   virtual ChipContents contents() = 0;
   virtual int64_t nanoseconds() const = 0;
+  // The faults the settings' noise has injected so far.
+  virtual int64_t noiseFaults() const = 0;
   // Ends the session: settles a programming cycle in progress and writes the
   // chip image, atomically, when the settings name one. False with the
   // reason in error when the image cannot be written.

@@ -131,6 +131,90 @@ TEST(SimSession, TracesChipEventsWithTheirTimes) {
             "  530.206000 ms  leave programming mode\n");
 }
 
+// A short exchange with the chip: a word programmed and read back.
+uint16_t ProgramAndReadBack(SimSession& session) {
+  SerialDriver driver(session.port(), session.clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x2805);
+  driver.Command(BeginProgramming);
+  driver.Wait(30);
+  return driver.Read(ReadProgramData);
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct NoiseKindCase {
+  const char* name;
+  NoiseRates rates;
+  const char* traced;
+  friend void PrintTo(const NoiseKindCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SimSessionNoise : public ::testing::TestWithParam<NoiseKindCase> {};
+
+TEST_P(SimSessionNoise, InjectsFaultsOfItsKindAndTracesEachOne) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("trace.txt");
+  settings.noise = GetParam().rates;
+  auto session = Create(settings);
+  ProgramAndReadBack(*session);
+  const int64_t faults = session->noiseFaults();
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+
+  const std::string trace = directory.Read("trace.txt");
+  EXPECT_GT(faults, 0);
+  EXPECT_EQ(CountOf(trace, "noise: "), static_cast<std::size_t>(faults));
+  EXPECT_EQ(CountOf(trace, std::string("noise: ") + GetParam().traced),
+            static_cast<std::size_t>(faults));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SimSessionNoise,
+    ::testing::Values(NoiseKindCase{"read", {.read = 0.2}, "the data line reads flipped"},
+                      NoiseKindCase{"write", {.write = 0.2}, "the chip latches the data bit"},
+                      NoiseKindCase{"clock", {.clock = 0.2}, "the chip "}));
+
+TEST(SimSession, EveryReadOfANoisyDataLineFlipsAtRateOne) {
+  SimSettings settings;
+  settings.noise.read = 1;
+  auto session = Create(settings);
+  // The chip holds the word; each of the frame's 14 data bits reads inverted.
+  EXPECT_EQ(ProgramAndReadBack(*session), 0x2805 ^ 0x3FFF);
+  EXPECT_EQ(session->contents().program[0], 0x2805);
+}
+
+TEST(SimSession, NoiseReplaysWithItsSeedAndNotWithAnother) {
+  const ScratchDirectory directory;
+  const auto traceOf = [&](uint64_t seed) {
+    SimSettings settings;
+    settings.traceFile = directory.File("trace.txt");
+    settings.noise = {.read = 0.01, .write = 0.01, .clock = 0.01, .seed = seed};
+    auto session = Create(settings);
+    ProgramAndReadBack(*session);
+    std::string error;
+    EXPECT_TRUE(session->Finish(error)) << error;
+    return directory.Read("trace.txt");
+  };
+  const std::string first = traceOf(7);
+  EXPECT_NE(first.find("noise: "), std::string::npos);
+  EXPECT_EQ(traceOf(7), first);
+  EXPECT_NE(traceOf(8), first);
+}
+
+TEST(SimSession, AQuietCableInjectsNothing) {
+  auto session = Create({});
+  EXPECT_EQ(ProgramAndReadBack(*session), 0x2805);
+  EXPECT_EQ(session->noiseFaults(), 0);
+}
+
 TEST(SimSession, ReportsFilesItCannotUse) {
   const ScratchDirectory directory;
   directory.Write("bad.hex", "junk\n");

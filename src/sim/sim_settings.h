@@ -21,6 +21,16 @@ struct CircuitFaults {
   bool noVpp = false;                   // MCLR never reaches the programming voltage
 };
 
+// Noise on the cable, as the chance of a fault per event, drawn from a
+// generator seeded with seed so that a run can be replayed.
+struct NoiseRates {
+  double read = 0;   // per status read: the data line's bit flips
+  double write = 0;  // per falling clock edge: the data bit the chip latches flips
+  double clock = 0;  // per clock edge: the chip sees a spurious pulse, or misses one
+  uint64_t seed = 1;
+  bool Any() const { return read > 0 || write > 0 || clock > 0; }
+};
+
 // How the simulated circuit and chip are set up.
 struct SimSettings {
   const Part* socket = &Pic16c84;  // the part in the socket
@@ -33,6 +43,7 @@ struct SimSettings {
   std::string vcdFile{};                // empty: no dump of the port's lines
   bool realtime = false;                // simulated time follows the wall clock
   CircuitFaults faults{};
+  NoiseRates noise{};
 };
 
 }  // namespace isp84
