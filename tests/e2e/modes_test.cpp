@@ -10,12 +10,6 @@
 namespace isp84::testing {
 namespace {
 
-SessionResult Isp84(const std::vector<std::string>& arguments, const std::string& file,
-                    const ChipContents& chip, SimSettings settings = {}) {
-  MemoryObjectFile objectFile(file, TestFileDate);
-  return RunSession(objectFile, arguments, chip, std::move(settings));
-}
-
 // The part's name option, where the part must be named.
 std::vector<std::string> Named(const Part& part, std::vector<std::string> arguments) {
   if (!part.deviceId && &part != &Pic16c84) {
@@ -34,9 +28,9 @@ class EachPart : public ::testing::TestWithParam<const Part*> {};
 TEST_P(EachPart, VerifyComparesAndWritesNothing) {
   const Part& part = *GetParam();
   const ChipContents programmed =
-      Isp84(Named(part, {"PROG"}), Example(part), ChipContents(part)).chip;
+      RunIsp84(Named(part, {"PROG"}), Example(part), ChipContents(part)).chip;
 
-  const SessionResult same = Isp84(Named(part, {"--verify", "PROG"}), Example(part), programmed);
+  const SessionResult same = RunIsp84(Named(part, {"--verify", "PROG"}), Example(part), programmed);
   EXPECT_EQ(same.exitCode, 0) << same.screen;
   EXPECT_NE(same.screen.find("Verify done:        No errors\nConfig word:"), std::string::npos)
       << same.screen;
@@ -45,7 +39,7 @@ TEST_P(EachPart, VerifyComparesAndWritesNothing) {
   ChipContents changed = programmed;
   changed.program[0] = 0x0000;
   changed.eeprom[0] = 0x00;
-  const SessionResult differs = Isp84(Named(part, {"--verify", "PROG"}), Example(part), changed);
+  const SessionResult differs = RunIsp84(Named(part, {"--verify", "PROG"}), Example(part), changed);
   EXPECT_EQ(differs.exitCode, 1);
   EXPECT_NE(differs.screen.find("Verify done:        2 errors\n"), std::string::npos)
       << differs.screen;
@@ -62,7 +56,7 @@ TEST_P(EachPart, EraseLeavesEveryCellBlankProtectedOrNot) {
   ChipContents protectedFull = full;
   protectedFull.config &= static_cast<uint16_t>(~part.config.protection);
   for (const ChipContents& chip : {full, protectedFull}) {
-    const SessionResult run = Isp84(Named(part, {"--erase"}), "", chip);
+    const SessionResult run = RunIsp84(Named(part, {"--erase"}), "", chip);
     EXPECT_EQ(run.exitCode, 0) << run.screen;
     EXPECT_TRUE(
         run.screen.ends_with("Erasing the chip.....\nErase done:         every cell "
@@ -76,7 +70,7 @@ TEST_P(EachPart, EraseSaysWhenACellStaysSet) {
   const Part& part = *GetParam();
   SimSettings settings;
   settings.stuck = {{0x0005, 0x0000}};
-  const SessionResult run = Isp84(Named(part, {"--erase"}), "", ChipContents(part), settings);
+  const SessionResult run = RunIsp84(Named(part, {"--erase"}), "", ChipContents(part), settings);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.screen.ends_with("Erase done:         1 cell does not read blank\n"))
       << run.screen;
@@ -85,8 +79,8 @@ TEST_P(EachPart, EraseSaysWhenACellStaysSet) {
 TEST_P(EachPart, CheckFindsTheChipAnswering) {
   const Part& part = *GetParam();
   const ChipContents programmed =
-      Isp84(Named(part, {"PROG"}), Example(part), ChipContents(part)).chip;
-  const SessionResult run = Isp84(Named(part, {"--check"}), "", programmed);
+      RunIsp84(Named(part, {"PROG"}), Example(part), ChipContents(part)).chip;
+  const SessionResult run = RunIsp84(Named(part, {"--check"}), "", programmed);
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.screen.find("Oscillator:         200 kHz\n"
                             "Data line:          follows 0 and 1, high when released\n"),
@@ -150,7 +144,7 @@ TEST(Check, SaysWhatToLookAtOnTheBoard) {
     programmed.config = 0x19;
     const bool blank = std::string(c.name) == "a blank chip";
     const SessionResult run =
-        Isp84({"--check"}, "", blank ? ChipContents() : programmed, c.settings);
+        RunIsp84({"--check"}, "", blank ? ChipContents() : programmed, c.settings);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.screen;
     EXPECT_TRUE(run.screen.ends_with(c.end)) << c.name << "\n" << run.screen;
   }

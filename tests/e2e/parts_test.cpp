@@ -13,14 +13,6 @@
 namespace isp84::testing {
 namespace {
 
-// A run of isp84 with its command line on a chip of the part, PROG standing
-// for the object file.
-SessionResult Isp84(const std::vector<std::string>& arguments, const std::string& file,
-                    const ChipContents& chip, SimSettings settings = {}) {
-  MemoryObjectFile objectFile(file, TestFileDate);
-  return RunSession(objectFile, arguments, chip, std::move(settings));
-}
-
 // The command line that programs PROG on the part: a 16F84A is recognised,
 // the others are named.
 std::vector<std::string> ProgramLine(const Part& part) {
@@ -37,7 +29,7 @@ class EachFlashPart : public ::testing::TestWithParam<const Part*> {};
 TEST_P(EachFlashPart, ProgramsABlankChipAndLeavesItAsItIsTheSecondTime) {
   const Part& part = *GetParam();
   const SessionResult run =
-      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+      RunIsp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   const std::string type = part.deviceId ? "PIC16F84A (revision 4)" : std::string(part.name);
   EXPECT_TRUE(Shows(run, "Code Checksum:      7B77\nDevice type:        " + type +
@@ -49,7 +41,7 @@ TEST_P(EachFlashPart, ProgramsABlankChipAndLeavesItAsItIsTheSecondTime) {
   EXPECT_EQ(run.chip.config, 0x3FF1);
   EXPECT_EQ(run.chip.eeprom[0], 25);
 
-  const SessionResult again = Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
+  const SessionResult again = RunIsp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_EQ(again.raw.find('*'), std::string::npos);
   EXPECT_EQ(again.chip, run.chip);
@@ -58,7 +50,7 @@ TEST_P(EachFlashPart, ProgramsABlankChipAndLeavesItAsItIsTheSecondTime) {
 TEST_P(EachFlashPart, ProtectsLastThenTheNextRunErasesFirst) {
   const Part& part = *GetParam();
   const SessionResult run =
-      Isp84(ProgramLine(part), ExampleFile("protect84a.hex"), ChipContents(part));
+      RunIsp84(ProgramLine(part), ExampleFile("protect84a.hex"), ChipContents(part));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_TRUE(Shows(run, "Verify done:        No errors\nConfig word:        3FF1\n"))
       << run.screen;
@@ -66,18 +58,18 @@ TEST_P(EachFlashPart, ProtectsLastThenTheNextRunErasesFirst) {
   // Every protection bit cleared, the file's other bits kept.
   EXPECT_EQ(run.chip.config, 0x0001);
 
-  const SessionResult next = Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
+  const SessionResult next = RunIsp84(ProgramLine(part), ExampleFile("blink84a.hex"), run.chip);
   EXPECT_EQ(next.exitCode, 0) << next.screen;
   EXPECT_TRUE(Shows(next, "Code protected part, bulk erasing......\n")) << next.screen;
   const SessionResult fresh =
-      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+      RunIsp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
   EXPECT_EQ(next.chip, fresh.chip);
 }
 
 TEST_P(EachFlashPart, ReadsBackWhatItProgrammed) {
   const Part& part = *GetParam();
   const SessionResult programmed =
-      Isp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
+      RunIsp84(ProgramLine(part), ExampleFile("blink84a.hex"), ChipContents(part));
   MemoryFileWriter files;
   std::vector<std::string> read = ProgramLine(part);
   read.back() = "--read";
@@ -101,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(, EachFlashPart, ::testing::Values(&Pic16f84a, &Pic16f8
 
 TEST(Parts, ThePic16f83HasHalfTheProgramMemory) {
   const std::string file = HexLines({":0203FE003412B7", ":020400003412B4", ":00000001FF"});
-  const SessionResult run = Isp84({"-p", "16f83", "PROG"}, file, ChipContents(Pic16f83));
+  const SessionResult run = RunIsp84({"-p", "16f83", "PROG"}, file, ChipContents(Pic16f83));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.raw.find("Program memory Addr: 01FF := 1234*"), std::string::npos);
   EXPECT_NE(run.raw.find("Illegal Addr: 0200 := 1234 ! skipped\r\n"), std::string::npos);
@@ -147,7 +139,8 @@ TEST(Parts, WhatTheChipShowsMustAgreeWithThePartNamed) {
        "sound, name the part with --part 16f84 or --part 16f83, exiting."},
   };
   for (const Case& c : cases) {
-    const SessionResult run = Isp84(c.arguments, ExampleFile("blink84a.hex"), c.chip, c.settings);
+    const SessionResult run =
+        RunIsp84(c.arguments, ExampleFile("blink84a.hex"), c.chip, c.settings);
     EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_TRUE(run.screen.ends_with("Code Checksum:      7B77\n" + c.line + "\n"))
         << c.name << "\n"

@@ -72,6 +72,12 @@ SessionResult RunSession(const std::optional<std::string>& objectFile,
   return result;
 }
 
+SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
+                       const ChipContents& chip, SimSettings settings) {
+  MemoryObjectFile file(objectFile, TestFileDate);
+  return RunSession(file, arguments, chip, std::move(settings));
+}
+
 std::string ExampleFile(const std::string& name) {
   std::stringstream text;
   text << std::ifstream(std::string(ISP84_EXAMPLES_DIR) + "/" + name, std::ios::binary).rdbuf();

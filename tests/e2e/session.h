@@ -47,6 +47,11 @@ SessionResult RunSession(const std::optional<std::string>& objectFile,
                          const std::optional<ChipContents>& chip = std::nullopt,
                          SimSettings settings = {});
 
+// A whole run of isp84 with its command line on the simulated circuit, any
+// file name in it standing for the object file held in memory.
+SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
+                       const ChipContents& chip, SimSettings settings = {});
+
 // The text of a file in examples/.
 std::string ExampleFile(const std::string& name);
 
