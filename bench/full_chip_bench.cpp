@@ -27,7 +27,8 @@ void FullChip(benchmark::State& state) {
     isp84::TextObjectFile objectFile(file);
     isp84::testing::MemoryFileWriter files;
     const int exitCode = isp84::RunProgrammer(
-        {session->port(), session->clock(), console, objectFile, files}, {.file = "chip"});
+        {session->port(), session->clock(), session->stop(), console, objectFile, files},
+        {.file = "chip"});
     if (exitCode != 0) state.SkipWithError("the run failed");
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simulatedSeconds += static_cast<double>(session->nanoseconds()) * 1e-9;

@@ -14,6 +14,12 @@ struct OscillatorMode {
   int64_t stopAfterMilliseconds = 0;  // Stop: simulated time until it stops
 };
 
+// A signal that asks the programmer to stop, at a moment of simulated time.
+struct SignalAt {
+  int number = 0;  // 0: none comes
+  int64_t milliseconds = 0;
+};
+
 // How the simulated circuit and chip are set up.
 struct SimSettings {
   const Part* socket = &Pic16c84;  // the part in the socket
@@ -25,6 +31,7 @@ struct SimSettings {
   std::string traceFile;              // empty: no trace
   std::string vcdFile;                // empty: no dump of the port's lines
   bool realtime = false;              // simulated time follows the wall clock
+  SignalAt signal;                    // what the programmer's stop request sees
 };
 
 }  // namespace isp84

@@ -39,7 +39,8 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
 
   MemoryConsole console;
   SessionResult result;
-  result.exitCode = run({session->port(), session->clock(), console, objectFile, files});
+  result.exitCode =
+      run({session->port(), session->clock(), session->stop(), console, objectFile, files});
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
   result.screen = console.screen();
