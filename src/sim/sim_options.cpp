@@ -82,24 +82,17 @@ bool TakeOscillator(std::string_view value, SimSettings& settings, std::string& 
   return true;
 }
 
-constexpr std::pair<std::string_view, int> SignalNames[] = {
-    {"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}};
-
 std::optional<SignalAt> ParseSignal(std::string_view text) {
   const std::size_t at = text.find('@');
   if (at == std::string_view::npos) {
     return std::nullopt;
   }
+  const auto number = StopSignalNamed(text.substr(0, at));
   const auto milliseconds = ParseMilliseconds(text.substr(at + 1));
-  if (!milliseconds) {
+  if (!number || !milliseconds) {
     return std::nullopt;
   }
-  for (const auto& [name, number] : SignalNames) {
-    if (name == text.substr(0, at)) {
-      return SignalAt{number, *milliseconds};
-    }
-  }
-  return std::nullopt;
+  return SignalAt{*number, *milliseconds};
 }
 
 bool TakeSignal(std::string_view value, SimSettings& settings, std::string& error) {
@@ -190,6 +183,17 @@ constexpr Option<SimSettings> SimOptions[] = {
 };
 
 }  // namespace
+
+std::optional<int> StopSignalNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, int> Names[] = {
+      {"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}};
+  for (const auto& [known, number] : Names) {
+    if (known == name) {
+      return number;
+    }
+  }
+  return std::nullopt;
+}
 
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   SimSettings settings;
