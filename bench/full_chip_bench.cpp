@@ -36,7 +36,8 @@ Seconds RunOnce(const Part& part, Mode mode, bool programmed, benchmark::State& 
   isp84::testing::DiscardingConsole console;
   isp84::TextObjectFile objectFile(file);
   isp84::testing::MemoryFileWriter files;
-  const isp84::Platform platform{session->port(), session->clock(), console, objectFile, files};
+  const isp84::Platform platform{session->port(), session->clock(), session->stop(),
+                                 console,         objectFile,       files};
   // Named, as a 16F84 or 16F83 must be.
   if (programmed) isp84::RunProgrammer(platform, {.file = "chip", .part = &part});
   const int64_t start = session->nanoseconds();

@@ -22,7 +22,8 @@ NoisySessionOutcome RunNoisySession(const Part& part, const NoiseRates& noise) {
   testing::DiscardingConsole console;
   TextObjectFile objectFile(file);
   testing::MemoryFileWriter files;
-  const Platform platform{session->port(), session->clock(), console, objectFile, files};
+  const Platform platform{session->port(), session->clock(), session->stop(),
+                          console,         objectFile,       files};
   const int exitCode = RunProgrammer(platform, {.file = "chip", .part = &part});
   // Power goes as the run ends: a cycle cut short is lost, as on the bench.
   session->Finish(error);

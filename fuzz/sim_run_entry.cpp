@@ -34,8 +34,8 @@ void FuzzSimulatedRun(std::string_view bytes) {
   testing::DiscardingConsole console;
   TextObjectFile file{std::string(bytes)};
   testing::MemoryFileWriter files;
-  const int exitCode =
-      RunProgrammer({session->port(), session->clock(), console, file, files}, {.file = "FUZZ"});
+  const int exitCode = RunProgrammer(
+      {session->port(), session->clock(), session->stop(), console, file, files}, {.file = "FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
   const ChipContents chip = session->contents();

@@ -8,20 +8,21 @@
 #include "platform/linux_console.h"
 #include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
+#include "platform/linux_stop_request.h"
 #include "platform/port.h"
 #include "run/platform.h"
 
 namespace isp84 {
 
 // What isp84 runs on: a parallel port, with the computer's own clock,
-// console and files.
+// signals, console and files.
 class HardwarePlatform {
  public:
   // The port as -P gives it (empty: the default one). Null, with one line
   // naming what was tried and why it failed, when the port cannot be had.
   static std::unique_ptr<HardwarePlatform> Open(const std::string& port, std::string& error);
 
-  Platform platform() { return {*port_, clock_, console_, objectFile_, files_, portName_}; }
+  Platform platform() { return {*port_, clock_, stop_, console_, objectFile_, files_, portName_}; }
 
  private:
   HardwarePlatform(std::unique_ptr<Port> port, std::string portName)
@@ -30,6 +31,7 @@ class HardwarePlatform {
   std::unique_ptr<Port> port_;
   std::string portName_;
   LinuxClock clock_;
+  LinuxStopRequest stop_;
   LinuxConsole console_;
   LinuxObjectFile objectFile_;
   LinuxFileWriter files_;

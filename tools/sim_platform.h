@@ -21,7 +21,7 @@ class SimPlatform {
   static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, std::string& error);
 
   Platform platform() {
-    return {session_->port(), session_->clock(),      console_, objectFile_,
+    return {session_->port(), session_->clock(),      session_->stop(), console_, objectFile_,
             files_,           "the simulated circuit"};
   }
   // Ends the session, writing the files the settings name, and gives the

@@ -46,6 +46,7 @@ void Link::SendBit(int bit) {
 }
 
 void Link::SendCommand(int16_t command) {
+  stop_.StopIfRequested();
   port_.WriteData(IdleValue);
   WaitOscillatorEdge();
   for (int i = 0; i < 6; ++i) {

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/port.h"
+#include "platform/stop_request.h"
 #include "timing/timing.h"
 
 namespace isp84 {
@@ -13,15 +14,17 @@ namespace isp84 {
 // transfers run at its pace whatever the speed of the computer.
 class Link {
  public:
-  Link(Port& port, Clock& clock, Timing& timing, Console& console)
-      : port_(port), clock_(clock), timing_(timing), console_(console) {}
+  Link(Port& port, Clock& clock, StopRequest& stop, Timing& timing, Console& console)
+      : port_(port), clock_(clock), stop_(stop), timing_(timing), console_(console) {}
 
   void WriteData(uint8_t value) { port_.WriteData(value); }
 
   // Returns at the next change of the oscillator line. An oscillator that
   // stops ends the run (exit code 1) rather than hanging it.
   void WaitOscillatorEdge();
-  // The low six bits of command, least significant first.
+  // The low six bits of command, least significant first. Every sequence
+  // goes on with a command, so its start, between two transfers, is where a
+  // run stops when asked to.
   void SendCommand(int16_t command);
   // The low 14 bits of data, framed by a start and a stop bit 0.
   void SendDataWord(int32_t data);
@@ -37,6 +40,7 @@ class Link {
 
   Port& port_;
   Clock& clock_;
+  StopRequest& stop_;
   Timing& timing_;
   Console& console_;
 };

@@ -1,13 +1,18 @@
 #include "link/link.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <vector>
 
+#include "link/device_commands.h"
 #include "platform/run_end.h"
 #include "target/circuit_lines.h"
+#include "testing/fake_stop_request.h"
 #include "testing/memory_console.h"
+#include "testing/stops_with.h"
 
 namespace isp84 {
 namespace {
@@ -59,9 +64,10 @@ class LinkTest : public ::testing::Test {
  protected:
   FakePort port;
   StepClock clock;
-  Timing timing{clock};
+  testing::FakeStopRequest stop;
+  Timing timing{clock, stop};
   testing::MemoryConsole console;
-  Link link{port, clock, timing, console};
+  Link link{port, clock, stop, timing, console};
 };
 
 TEST_F(LinkTest, CommandGoesOutLeastSignificantBitFirstOneEdgePerWrite) {
@@ -125,6 +131,20 @@ TEST_F(LinkTest, StoppedOscillatorEndsTheRunInsteadOfHanging) {
   EXPECT_EQ(console.raw(), "Hardware Error, 200KHz oscillator stopped\r\n");
 }
 
+// Data frames always follow their command: the stop waits for the next
+// command, so the transfer under way goes out, or comes in, whole.
+TEST_F(LinkTest, AStopRequestEndsTheRunAtTheNextCommandNeverWithinATransfer) {
+  link.SendCommand(LoadProgramDataCommand);
+  stop.signal = SIGHUP;
+  link.SendDataWord(0x1234);
+  port.dataBits.assign(16, true);
+  EXPECT_EQ(link.ReadDataFrame(), 0x3FFF);
+  const std::size_t written = port.writes.size();
+  EXPECT_EQ(written, 14u + 34u + 32u);
+  EXPECT_THAT([&] { link.SendCommand(BeginProgrammingCommand); }, testing::StopsWith(SIGHUP));
+  EXPECT_EQ(port.writes.size(), written);
+}
+
 TEST_F(LinkTest, ResetCycle) {
   link.ResetCycle();
   EXPECT_EQ(port.writes, (std::vector<uint8_t>{ResetValue, RunValue}));
@@ -146,9 +166,10 @@ TEST(CheckOscillator, PassesTwentyToEightyLowSamplesOfAHundred) {
   for (int low : {0, 19, 20, 50, 80, 81, 100}) {
     SampledPort port(low);
     StepClock clock;
-    Timing timing(clock);
+    testing::FakeStopRequest stop;
+    Timing timing(clock, stop);
     testing::MemoryConsole console;
-    Link link(port, clock, timing, console);
+    Link link(port, clock, stop, timing, console);
     const bool passes = low >= 20 && low <= 80;
     if (passes) {
       EXPECT_NO_THROW(link.CheckOscillator()) << low;

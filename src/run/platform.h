@@ -7,6 +7,7 @@
 #include "platform/file_writer.h"
 #include "platform/object_file.h"
 #include "platform/port.h"
+#include "platform/stop_request.h"
 
 namespace isp84 {
 
@@ -14,6 +15,7 @@ namespace isp84 {
 struct Platform {
   Port& port;
   Clock& clock;
+  StopRequest& stop;  // a signal that asks the run to end early
   Console& console;
   ObjectFile& objectFile;  // the file a run programs from
   FileWriter& files;       // the files a run writes

@@ -12,8 +12,8 @@ struct Programmer {
   explicit Programmer(const Platform& runOn)
       : platform(runOn),
         console(runOn.console),
-        timing(runOn.clock),
-        link(runOn.port, runOn.clock, timing, console),
+        timing(runOn.clock, runOn.stop),
+        link(runOn.port, runOn.clock, runOn.stop, timing, console),
         device(link, timing, console) {}
 
   const Platform& platform;

@@ -7,8 +7,10 @@
 namespace isp84 {
 namespace {
 
-int Run(const Platform& platform, const Request& request) {
-  Programmer programmer(platform);
+// A shell's exit code for a program that a signal ended.
+constexpr int SignalExitBase = 128;
+
+int RunMode(Programmer& programmer, const Request& request) {
   StartRun(programmer.link, programmer.timing, programmer.console);
   // The check diagnoses the oscillator itself; every other mode needs it.
   if (request.mode == Mode::Check) return CheckProgrammer(programmer, request);
@@ -25,6 +27,29 @@ int Run(const Platform& platform, const Request& request) {
       break;
   }
   return ProgramChip(programmer, request);
+}
+
+// The stop came at a safe point: the transfer and the wait under way are
+// done, so the chip can leave programming mode and run.
+int Interrupted(Programmer& programmer, int signal) {
+  programmer.device.LeaveRunning();
+  try {
+    programmer.console.StartLine();
+    programmer.console.WriteLine("Interrupted, chip left running.");
+  } catch (const RunEnd&) {
+    // Reported on standard error; the signal's exit code stands, as when a
+    // hang-up took the terminal with it.
+  }
+  return SignalExitBase + signal;
+}
+
+int Run(const Platform& platform, const Request& request) {
+  Programmer programmer(platform);
+  try {
+    return RunMode(programmer, request);
+  } catch (const StopRequested& stop) {
+    return Interrupted(programmer, stop.signal);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 namespace isp84 {
 
-// One whole run of the programmer. Returns the exit code.
+// One whole run of the programmer. Returns the exit code: on a stop request,
+// after the chip is left running and "Interrupted, chip left running." is
+// printed, 128 plus the signal's number.
 int RunProgrammer(const Platform& platform, const Request& request);
 
 }  // namespace isp84

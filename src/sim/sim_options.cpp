@@ -1,10 +1,12 @@
 #include "sim/sim_options.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "cli/command_line.h"
 #include "cli/part_option.h"
@@ -50,6 +52,16 @@ std::string HexAddress(uint32_t value) {
   return text;
 }
 
+// Milliseconds of simulated time, as many as its nanoseconds can count.
+std::optional<int64_t> ParseMilliseconds(std::string_view text) {
+  const auto milliseconds = ParseNumber<int64_t>(text, 10);
+  constexpr int64_t Longest = std::numeric_limits<int64_t>::max() / NanosecondsPerMillisecond;
+  if (!milliseconds || *milliseconds < 0 || *milliseconds > Longest) {
+    return std::nullopt;
+  }
+  return milliseconds;
+}
+
 std::optional<OscillatorMode> ParseOscillator(std::string_view text) {
   using Kind = OscillatorMode::Kind;
   if (text == "ok") {
@@ -65,9 +77,8 @@ std::optional<OscillatorMode> ParseOscillator(std::string_view text) {
   if (!text.starts_with(Stop)) {
     return std::nullopt;
   }
-  const auto milliseconds = ParseNumber<int64_t>(text.substr(Stop.size()), 10);
-  constexpr int64_t Longest = std::numeric_limits<int64_t>::max() / NanosecondsPerMillisecond;
-  if (!milliseconds || *milliseconds < 0 || *milliseconds > Longest) {
+  const auto milliseconds = ParseMilliseconds(text.substr(Stop.size()));
+  if (!milliseconds) {
     return std::nullopt;
   }
   return OscillatorMode{Kind::Stop, *milliseconds};
@@ -80,6 +91,30 @@ bool TakeOscillator(std::string_view value, SimSettings& settings, std::string& 
     return false;
   }
   settings.oscillator = *mode;
+  return true;
+}
+
+std::optional<SignalAt> ParseSignal(std::string_view text) {
+  const std::size_t at = text.find('@');
+  if (at == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto number = StopSignalNamed(text.substr(0, at));
+  const auto milliseconds = ParseMilliseconds(text.substr(at + 1));
+  if (!number || !milliseconds) {
+    return std::nullopt;
+  }
+  return SignalAt{*number, *milliseconds};
+}
+
+bool TakeSignal(std::string_view value, SimSettings& settings, std::string& error) {
+  const auto signal = ParseSignal(value);
+  if (!signal) {
+    error =
+        "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got '" + std::string(value) + "'";
+    return false;
+  }
+  settings.signal = *signal;
   return true;
 }
 
@@ -209,9 +244,24 @@ constexpr Option<SimSettings> SimOptions[] = {
      TakeText<&SimSettings::vcdFile>},
     {{"--realtime", "", "simulated time follows the wall clock"},
      TakeSwitch<&SimSettings::realtime>},
+    {{"--signal", "NAME@MS",
+      "SIGINT, SIGTERM or SIGHUP (NAME INT, TERM or HUP) reaches\n"
+      "isp84 after MS milliseconds of simulated time"},
+     TakeSignal},
 };
 
 }  // namespace
+
+std::optional<int> StopSignalNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, int> Names[] = {
+      {"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}};
+  for (const auto& [known, number] : Names) {
+    if (known == name) {
+      return number;
+    }
+  }
+  return std::nullopt;
+}
 
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
   SimSettings settings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,5 +24,8 @@ struct SimCommandLine {
 SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments);
 // The help of the simulator's own options.
 std::string SimUsage();
+// The number of the signal that asks isp84 to stop, by its name without
+// "SIG": INT, TERM or HUP. Empty for any other name.
+std::optional<int> StopSignalNamed(std::string_view name);
 
 }  // namespace isp84

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace isp84 {
 namespace {
 
@@ -24,13 +26,30 @@ TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
   EXPECT_TRUE(line.programmerArguments.empty());
   EXPECT_TRUE(line.settings.chipFile.empty());
   EXPECT_EQ(line.settings.oscillator.kind, Kind::Ok);
+  EXPECT_EQ(line.settings.signal.number, 0);
+}
+
+TEST(SimOptions, SignalNamesEachStopSignal) {
+  struct Case {
+    const char* value;
+    int number;
+    int64_t milliseconds;
+  };
+  for (const Case& c : {Case{"INT@0", SIGINT, 0}, Case{"TERM@2760", SIGTERM, 2760},
+                        Case{"HUP@9223372036854", SIGHUP, 9'223'372'036'854}}) {
+    const SimCommandLine line = Parse({std::string("--signal=") + c.value});
+    ASSERT_EQ(line.action, Action::Run) << line.error;
+    EXPECT_EQ(line.settings.signal.number, c.number) << c.value;
+    EXPECT_EQ(line.settings.signal.milliseconds, c.milliseconds) << c.value;
+  }
 }
 
 TEST(SimOptions, TakesEveryOptionInBothForms) {
   const SimCommandLine line =
       Parse({"--chip", "a.hex", "--protect", "--no-chip", "--oscillator=stop=250", "--stuck",
              "0x0010=3FFF", "--stuck=2100=0xab", "--trace=t.txt", "--vcd", "d.vcd", "--realtime",
-             "--socket=PIC16F84A", "--data-line=stuck-high", "--no-vpp", "prog.hex", "x"});
+             "--socket=PIC16F84A", "--data-line=stuck-high", "--no-vpp", "--signal", "HUP@1500",
+             "prog.hex", "x"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.settings.socket, &Pic16f84a);
   EXPECT_EQ(line.settings.faults.dataLine, CircuitFaults::DataLine::StuckHigh);
@@ -44,6 +63,8 @@ TEST(SimOptions, TakesEveryOptionInBothForms) {
   EXPECT_EQ(line.settings.traceFile, "t.txt");
   EXPECT_EQ(line.settings.vcdFile, "d.vcd");
   EXPECT_TRUE(line.settings.realtime);
+  EXPECT_EQ(line.settings.signal.number, SIGHUP);
+  EXPECT_EQ(line.settings.signal.milliseconds, 1500);
   EXPECT_EQ(line.programmerArguments, (std::vector<std::string>{"prog.hex", "x"}));
 }
 
@@ -102,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--oscillator needs ok, high, low or stop=MS, got 'stop=-1'"},
         BadCase{{"--oscillator=stop=99999999999999999999"},
                 "--oscillator needs ok, high, low or stop=MS, got 'stop=99999999999999999999'"},
+        BadCase{{"--signal", "KILL@5"},
+                "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got 'KILL@5'"},
+        BadCase{{"--signal", "INT"},
+                "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got 'INT'"},
+        BadCase{{"--signal", "int@5"},
+                "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got 'int@5'"},
+        BadCase{{"--signal", "TERM@-1"},
+                "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got 'TERM@-1'"},
+        BadCase{{"--signal", "HUP@9223372036855"},
+                "--signal needs NAME@MS, NAME one of INT, TERM or HUP, got 'HUP@9223372036855'"},
         BadCase{{"--stuck", "0x10"}, "--stuck needs ADDR=VALUE, got '0x10'"},
         BadCase{{"--stuck", "0x10=zz"}, "--stuck needs hexadecimal ADDR=VALUE, got '0x10=zz'"},
         BadCase{{"--stuck", "=1"}, "--stuck needs hexadecimal ADDR=VALUE, got '=1'"},
@@ -199,6 +230,8 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "  --trace FILE         one line per chip event, with its simulated time\n"
             "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
             "  --realtime           simulated time follows the wall clock\n"
+            "  --signal NAME@MS     SIGINT, SIGTERM or SIGHUP (NAME INT, TERM or HUP) reaches\n"
+            "                       isp84 after MS milliseconds of simulated time\n"
             "  -h, --help           show this help\n"
             "  --version            show the version\n");
 }

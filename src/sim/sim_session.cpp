@@ -7,6 +7,7 @@
 #include "sim/sim_chip.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
+#include "sim/simulated_signal.h"
 #include "sim/stuck_cells.h"
 #include "sim/vcd_recorder.h"
 #include "sim/wall_clock.h"
@@ -27,6 +28,7 @@ class SimulatedCircuit final : public SimSession {
         chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
         circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults,
                  settings.noise, trace_.get()),
+        signal_(clock_, settings.signal),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}
 
@@ -34,6 +36,7 @@ class SimulatedCircuit final : public SimSession {
   // accesses cost no more than the circuit's own.
   Port& port() override { return recordedPort_ ? *recordedPort_ : static_cast<Port&>(circuit_); }
   Clock& clock() override { return clock_; }
+  StopRequest& stop() override { return signal_; }
   int64_t nanoseconds() const override { return clock_.nanoseconds(); }
   int64_t noiseFaults() const override { return circuit_.noiseFaults(); }
 
@@ -66,6 +69,7 @@ class SimulatedCircuit final : public SimSession {
   Oscillator oscillator_;
   SimChip chip_;
   BasicSimCircuit<Time> circuit_;
+  SimulatedSignal<Time> signal_;
   std::unique_ptr<Port> recordedPort_;
 };
 

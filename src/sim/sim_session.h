@@ -7,6 +7,7 @@
 #include "hexfile/chip_image.h"
 #include "platform/clock.h"
 #include "platform/port.h"
+#include "platform/stop_request.h"
 #include "sim/sim_settings.h"
 
 namespace isp84 {
@@ -23,6 +24,8 @@ class SimSession {
 
   virtual Port& port() = 0;
   virtual Clock& clock() = 0;
+  // The signal the settings name, once its time has come.
+  virtual StopRequest& stop() = 0;
   // The chip's true content (also while protected), a programming cycle
   // that has run its time included.
   virtual ChipContents contents() = 0;

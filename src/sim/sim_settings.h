@@ -31,6 +31,12 @@ struct NoiseRates {
   bool Any() const { return read > 0 || write > 0 || clock > 0; }
 };
 
+// A signal that asks the programmer to stop, at a moment of simulated time.
+struct SignalAt {
+  int number = 0;  // 0: none comes
+  int64_t milliseconds = 0;
+};
+
 // How the simulated circuit and chip are set up.
 struct SimSettings {
   const Part* socket = &Pic16c84;  // the part in the socket
@@ -44,6 +50,7 @@ struct SimSettings {
   bool realtime = false;                // simulated time follows the wall clock
   CircuitFaults faults{};
   NoiseRates noise{};
+  SignalAt signal{};  // what the programmer's stop request sees
 };
 
 }  // namespace isp84

@@ -17,7 +17,7 @@ int32_t IntegerSquareRoot(int32_t value) {
 
 }  // namespace
 
-int32_t CalibrateDelay(Clock& clock) {
+int32_t CalibrateDelay(Clock& clock, StopRequest& stop) {
   // Start at a change of the hundredths, so that the first window is whole.
   const int start = clock.Hundredths();
   int latest = start;
@@ -43,6 +43,7 @@ int32_t CalibrateDelay(Clock& clock) {
       // the next window's time, not in its count.
       const int reading = clock.Hundredths();
       clock.Delay(static_cast<uint16_t>(step));
+      stop.StopIfRequested();
       ++count;
       if (reading != latest) {
         latest = reading;

@@ -9,7 +9,7 @@ namespace isp84 {
 
 void Timing::RunDelayCalibration(Console& console) {
   console.Write("Delay loop cal:  ");
-  const int32_t raw = CalibrateDelay(clock_);
+  const int32_t raw = CalibrateDelay(clock_, stop_);
   calibrationValue_ = raw / 10.0;
   char value[32];
   std::snprintf(value, sizeof value, "%6.1f", calibrationValue_);
@@ -21,12 +21,10 @@ void Timing::RunDelayCalibration(Console& console) {
 }
 
 void Timing::TimedWait(uint16_t n) {
-  if (n == 0) {
-    const int32_t times = std::max<int32_t>(1, delayFactor_ / 2);
-    for (int32_t i = 0; i < times; ++i) clock_.Delay(1);
-    return;
-  }
-  for (int32_t i = 0; i < delayFactor_; ++i) clock_.Delay(n);
+  const int32_t times = n == 0 ? std::max<int32_t>(1, delayFactor_ / 2) : delayFactor_;
+  const uint16_t milliseconds = n == 0 ? 1 : n;
+  for (int32_t i = 0; i < times; ++i) clock_.Delay(milliseconds);
+  stop_.StopIfRequested();
 }
 
 }  // namespace isp84

@@ -1,10 +1,14 @@
 #include "timing/timing.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 
+#include "testing/fake_stop_request.h"
 #include "testing/memory_console.h"
+#include "testing/stops_with.h"
 #include "timing/delay_calibration.h"
 
 namespace isp84 {
@@ -48,21 +52,33 @@ class ScriptedClock : public Clock {
 
 TEST(CalibrateDelay, ExactDelayGivesTheNominalWindowsAndResult) {
   ScriptedClock clock;
-  EXPECT_EQ(CalibrateDelay(clock), 10);
+  testing::FakeStopRequest stop;
+  EXPECT_EQ(CalibrateDelay(clock, stop), 10);
   // Windows of (step, count): (5, 21), (9, 12), (12, 9); the loop ends as 12 > 9.
   EXPECT_EQ(clock.delays(), (std::map<int, int>{{5, 21}, {9, 12}, {12, 9}}));
 }
 
 TEST(CalibrateDelay, FasterDelayGrowsTheResultInProportion) {
   ScriptedClock clock(10);
-  EXPECT_NEAR(CalibrateDelay(clock), 100, 5);
+  testing::FakeStopRequest stop;
+  EXPECT_NEAR(CalibrateDelay(clock, stop), 100, 5);
 }
 
 TEST(CalibrateDelay, StoppedClockGivesTheNominalResult) {
   ScriptedClock synchronising;
   synchronising.Stop(1000);  // the wait for the first change never ends
-  EXPECT_EQ(CalibrateDelay(synchronising), 10);
+  testing::FakeStopRequest stop;
+  EXPECT_EQ(CalibrateDelay(synchronising, stop), 10);
   EXPECT_TRUE(synchronising.delays().empty());
+}
+
+// Nothing waits on the calibration's delays: it stops after the one under way.
+TEST(CalibrateDelay, StopsAfterTheDelayUnderWayWhenAsked) {
+  ScriptedClock clock;
+  testing::FakeStopRequest stop;
+  stop.signal = SIGINT;
+  EXPECT_THAT([&] { CalibrateDelay(clock, stop); }, testing::StopsWith(SIGINT));
+  EXPECT_EQ(clock.delays(), (std::map<int, int>{{5, 1}}));
 }
 
 TEST(Timing, CalibrationLineAndFactor) {
@@ -78,7 +94,8 @@ TEST(Timing, CalibrationLineAndFactor) {
         Case{0.9, "Delay loop cal:     0.9\r\n", 1}}) {
     ScriptedClock clock(c.speed);
     testing::MemoryConsole console;
-    Timing timing(clock);
+    testing::FakeStopRequest stop;
+    Timing timing(clock, stop);
     timing.RunDelayCalibration(console);
     EXPECT_EQ(console.raw(), c.line);
     EXPECT_EQ(timing.DelayFactor(), c.factor);
@@ -88,13 +105,33 @@ TEST(Timing, CalibrationLineAndFactor) {
 TEST(Timing, TimedWaitRepeatsTheDelayFactorTimes) {
   ScriptedClock clock(10);
   testing::MemoryConsole console;
-  Timing timing(clock);
+  testing::FakeStopRequest stop;
+  Timing timing(clock, stop);
   timing.RunDelayCalibration(console);
   ASSERT_EQ(timing.DelayFactor(), 9);
   std::map<int, int> expected = clock.delays();
   timing.TimedWait(30);
   expected[30] += 9;
   timing.TimedWait(0);  // the short wait: DelayFactor div 2 delays of 1 ms
+  expected[1] += 4;
+  EXPECT_EQ(clock.delays(), expected);
+}
+
+// A signal that comes while a wait is under way stops the run only after
+// the whole wait, every one of its DelayFactor delays: the programming cycle
+// it waits for is never cut short.
+TEST(Timing, TimedWaitStopsTheRunOnlyAfterItsWholeTime) {
+  ScriptedClock clock(10);
+  testing::MemoryConsole console;
+  testing::FakeStopRequest stop;
+  Timing timing(clock, stop);
+  timing.RunDelayCalibration(console);
+  ASSERT_EQ(timing.DelayFactor(), 9);
+  std::map<int, int> expected = clock.delays();
+  stop.signal = SIGTERM;
+  EXPECT_THAT([&] { timing.TimedWait(20); }, testing::StopsWith(SIGTERM));
+  expected[20] += 9;
+  EXPECT_THAT([&] { timing.TimedWait(0); }, testing::StopsWith(SIGTERM));
   expected[1] += 4;
   EXPECT_EQ(clock.delays(), expected);
 }

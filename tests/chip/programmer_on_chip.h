@@ -9,6 +9,7 @@
 #include "sim/sim_chip.h"
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
+#include "testing/fake_stop_request.h"
 #include "testing/memory_console.h"
 #include "timing/timing.h"
 
@@ -47,9 +48,10 @@ struct ProgrammerOnChip {
   Oscillator oscillator;
   SimChip chip;
   SimCircuit circuit;
-  Timing timing{clock};
+  FakeStopRequest stop;
+  Timing timing{clock, stop};
   MemoryConsole console;
-  Link link{circuit, clock, timing, console};
+  Link link{circuit, clock, stop, timing, console};
   const Part& part{*chip.contents().part};
   DeviceCommands device{link, timing, console};
   WordProgrammer words{device, console, part};

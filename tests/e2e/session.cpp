@@ -15,6 +15,23 @@
 namespace isp84::testing {
 namespace {
 
+// The session's port, keeping the last value written to its data register.
+class WatchedPort final : public Port {
+ public:
+  explicit WatchedPort(Port& port) : port_(port) {}
+
+  void WriteData(uint8_t value) override {
+    port_.WriteData(value);
+    lastData = value;
+  }
+  uint8_t ReadStatus() override { return port_.ReadStatus(); }
+
+  uint8_t lastData = 0;
+
+ private:
+  Port& port_;
+};
+
 // The chip as its image file holds it.
 ChipContents ChipInImage(const Part& part, const std::string& text) {
   std::string error;
@@ -41,8 +58,10 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   if (!session) return {};
 
   MemoryConsole console;
+  WatchedPort port(session->port());
   SessionResult result;
-  result.exitCode = run({session->port(), session->clock(), console, objectFile, files});
+  result.exitCode = run({port, session->clock(), session->stop(), console, objectFile, files});
+  result.lastData = port.lastData;
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
   result.screen = console.screen();
@@ -51,15 +70,21 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   return result;
 }
 
-SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
+SessionResult RunSession(ObjectFile& file, FileWriter& files,
+                         const std::vector<std::string>& arguments,
                          const std::optional<ChipContents>& chip, SimSettings settings) {
-  MemoryFileWriter unwritten;
   // The command line as isp84 parses it.
   const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
   EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
   return RunOnCircuit(
-      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file,
-      unwritten, chip, std::move(settings));
+      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file, files,
+      chip, std::move(settings));
+}
+
+SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
+                         const std::optional<ChipContents>& chip, SimSettings settings) {
+  MemoryFileWriter unwritten;
+  return RunSession(file, unwritten, arguments, chip, std::move(settings));
 }
 
 SessionResult RunSession(const std::optional<std::string>& objectFile,
@@ -76,6 +101,15 @@ SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::str
                        const ChipContents& chip, SimSettings settings) {
   MemoryObjectFile file(objectFile, TestFileDate);
   return RunSession(file, arguments, chip, std::move(settings));
+}
+
+std::vector<std::string> ChipEvents(const std::string& trace) {
+  std::vector<std::string> events;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    events.push_back(line.substr(line.find(" ms  ") + 5));
+  }
+  return events;
 }
 
 std::string ExampleFile(const std::string& name) {

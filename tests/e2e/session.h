@@ -21,6 +21,7 @@ struct SessionResult {
   ChipContents chip;   // the chip afterwards
   int64_t simulatedNanoseconds = 0;
   bool fileLeftOpen = false;
+  uint8_t lastData = 0;  // the last value the run wrote to the port's data register
 };
 
 // The date every in-memory object file carries, and how the run shows it.
@@ -36,7 +37,13 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
                            const std::optional<ChipContents>& chip, SimSettings settings);
 
 // A whole run of the programmer on the simulated circuit, on the object file
-// given, with its own command line.
+// and the files given, with its own command line.
+SessionResult RunSession(ObjectFile& file, FileWriter& files,
+                         const std::vector<std::string>& arguments,
+                         const std::optional<ChipContents>& chip = std::nullopt,
+                         SimSettings settings = {});
+
+// The same with files that nothing is expected to write.
 SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,
                          const std::optional<ChipContents>& chip = std::nullopt,
                          SimSettings settings = {});
@@ -51,6 +58,9 @@ SessionResult RunSession(const std::optional<std::string>& objectFile,
 // file name in it standing for the object file held in memory.
 SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
                        const ChipContents& chip, SimSettings settings = {});
+
+// The chip's events in its trace (SimSettings::traceFile), without their times.
+std::vector<std::string> ChipEvents(const std::string& trace);
 
 // The text of a file in examples/.
 std::string ExampleFile(const std::string& name);

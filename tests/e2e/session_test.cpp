@@ -245,9 +245,10 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   file.SetMissing();
   MemoryFileWriter files;
   const std::vector<std::string> arguments{"prog", "more"};
-  EXPECT_EQ(RunProgrammer({session->port(), session->clock(), console, file, files},
-                          ParseIsp84CommandLine(arguments).request),
-            1);
+  EXPECT_EQ(
+      RunProgrammer({session->port(), session->clock(), session->stop(), console, file, files},
+                    ParseIsp84CommandLine(arguments).request),
+      1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"
                                   "Could not open the object file, exiting.\n");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,16 +63,6 @@ const StopCase StopCases[] = {
 // Giving up takes 50 ms after the first transfer that waits in vain; the
 // longest stretch without a transfer is a programming-mode entry (500 ms).
 constexpr int64_t MostNanosecondsAfterTheStop = 1'000 * NanosecondsPerMillisecond;
-
-// The chip's events in its trace, without their times.
-std::vector<std::string> ChipEvents(const std::string& trace) {
-  std::vector<std::string> events;
-  std::istringstream lines(trace);
-  for (std::string line; std::getline(lines, line);) {
-    events.push_back(line.substr(line.find(" ms  ") + 5));
-  }
-  return events;
-}
 
 class OscillatorStop : public ::testing::TestWithParam<StopCase> {};
 

@@ -6,11 +6,19 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/port_choice.h"
+#include "sim/sim_options.h"
 
 namespace isp84::preload {
 namespace {
@@ -45,6 +53,32 @@ bool AddFailure(std::string_view item, std::map<std::string, int>& failures) {
   return false;
 }
 
+// NAME@N into the settings; false when it is not that.
+bool TakeSignal(std::string_view text, FakeParportSettings& settings) {
+  const std::size_t at = text.find('@');
+  const std::optional<int> signal = StopSignalNamed(text.substr(0, at));
+  if (at == std::string_view::npos || !signal) return false;
+  const std::string_view count = text.substr(at + 1);
+  const auto [end, status] =
+      std::from_chars(count.data(), count.data() + count.size(), settings.signalFromWrite);
+  if (count.empty() || status != std::errc() || end != count.data() + count.size()) return false;
+  settings.signal = *signal;
+  return true;
+}
+
+// The program gets the signal now and then every millisecond, to its end.
+void StartSignals(int signal) {
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = signal;
+  timer_t timer{};
+  const itimerspec every{.it_interval = {0, 1'000'000}, .it_value = {0, 1}};
+  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
+      timer_settime(timer, 0, &every, nullptr) != 0) {
+    Report("cannot start the signals: " + std::string(std::strerror(errno)));
+  }
+}
+
 }  // namespace
 
 const char* FakeDevicePath() {
@@ -64,6 +98,14 @@ FakeParportSettings SettingsFromEnvironment() {
       settings.problem = "ISP84_PRELOAD_FAIL: cannot use '" + std::string(item) + "'";
     }
     rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+  }
+  if (const char* signal = std::getenv("ISP84_PRELOAD_SIGNAL")) {
+    if (!TakeSignal(signal, settings)) {
+      settings.problem = "ISP84_PRELOAD_SIGNAL: cannot use '" + std::string(signal) + "'";
+    }
+  }
+  if (const char* lastData = std::getenv("ISP84_PRELOAD_LAST_DATA")) {
+    settings.lastDataFile = lastData;
   }
   return settings;
 }
@@ -115,7 +157,7 @@ int FakeParport::Ioctl(unsigned long request, void* argument) {
       return 0;
     case PPWDATA:
       if (!claimed_) return EINVAL;
-      session_->port().WriteData(*static_cast<const unsigned char*>(argument));
+      DataWritten(*static_cast<const unsigned char*>(argument));
       return 0;
     case PPRSTATUS:
       if (!claimed_) return EINVAL;
@@ -127,6 +169,14 @@ int FakeParport::Ioctl(unsigned long request, void* argument) {
   }
 }
 
+void FakeParport::DataWritten(unsigned char value) {
+  session_->port().WriteData(value);
+  lastData_ = value;
+  if (++writes_ == settings_.signalFromWrite && settings_.signal != 0) {
+    StartSignals(settings_.signal);
+  }
+}
+
 int FakeParport::Close() {
   if (claimed_) Report(std::string(FakeDevicePath()) + " closed while claimed: PPRELEASE missing");
   claimed_ = false;
@@ -135,6 +185,13 @@ int FakeParport::Close() {
   const bool finished = session_->Finish(error);
   session_.reset();
   if (!finished) Report(error);
+  if (!settings_.lastDataFile.empty()) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X\n", lastData_);
+    if (!(std::ofstream(settings_.lastDataFile) << text)) {
+      Report("cannot write " + settings_.lastDataFile);
+    }
+  }
   return 0;
 }
 

@@ -16,12 +16,22 @@ namespace isp84::preload {
 //   ISP84_PRELOAD_FAIL    failures to give, as STEP:ERROR[,STEP:ERROR...] with
 //                         STEP open, exclusive (PPEXCL), claim (PPCLAIM) or
 //                         ioperm and ERROR a name such as EBUSY
+//   ISP84_PRELOAD_SIGNAL  NAME@N: from the Nth write to the data register on,
+//                         the program gets SIGNAME (INT, TERM or HUP) every
+//                         millisecond, so signals come during transfers, sleeps
+//                         and the shutdown alike
+//   ISP84_PRELOAD_LAST_DATA  a file that gets the last value written to the
+//                         data register, as two hexadecimal digits and a line
+//                         end, when the device is closed
 // The device's path, without C++ objects: asked at every open, from the first.
 const char* FakeDevicePath();
 struct FakeParportSettings {
   std::string chipFile;
   std::map<std::string, int> failures;  // step -> error number
-  std::string problem;                  // what was wrong with the environment
+  int signal = 0;                       // 0: none
+  long signalFromWrite = 0;
+  std::string lastDataFile;  // empty: not kept
+  std::string problem;       // what was wrong with the environment
 };
 FakeParportSettings SettingsFromEnvironment();
 
@@ -43,11 +53,14 @@ class FakeParport {
 
  private:
   int Failure(const std::string& step) const;
+  void DataWritten(unsigned char value);
 
   FakeParportSettings settings_;
   std::unique_ptr<SimSession> session_;
   bool exclusive_ = false;
   bool claimed_ = false;
+  long writes_ = 0;
+  unsigned char lastData_ = 0;
 };
 
 }  // namespace isp84::preload

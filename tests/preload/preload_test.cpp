@@ -129,6 +129,30 @@ constexpr const char* RefusedDirectIo = "was refused: it needs CAP_SYS_RAWIO (ru
 constexpr const char* RefusedDirectIo = "is not available on this processor";
 #endif
 
+// Write 358 ends the command that begins the programming cycle of the word
+// at 0000, the first one: from there on SIGINT comes every millisecond, in
+// the cycle's wait, in the shutdown and after it. The wait runs its whole
+// time, then the chip leaves programming mode and runs.
+TEST(Isp84WithPreloadedPort, SignalsLetTheCycleUnderWayEndThenLeaveTheChipRunning) {
+  const ScratchDirectory directory;
+  directory.Write("small.hex", SmallFile);
+
+  const testing::ChildEnd run = testing::RunChild(
+      Isp84(directory, {"small"},
+            {"ISP84_PRELOAD_CHIP=" + directory.File("chip.hex"), "ISP84_PRELOAD_SIGNAL=INT@358",
+             "ISP84_PRELOAD_LAST_DATA=" + directory.File("last-data")}));
+
+  EXPECT_EQ(run.exitCode, 130);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with(
+      "\r\nProgram memory Addr: 0000 := 2805\r\nInterrupted, chip left running.\r\n"))
+      << run.out;
+  EXPECT_EQ(directory.Read("last-data"), "E4\n");
+  ChipContents programmed;
+  programmed.program[0] = 0x2805;
+  EXPECT_EQ(ReadChip(directory), programmed);
+}
+
 struct FailureCase {
   std::vector<std::string> arguments;  // before the file
   std::vector<std::string> variables;  // the stand-in's settings
