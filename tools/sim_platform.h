@@ -7,21 +7,36 @@
 #include "platform/linux_console.h"
 #include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
+#include "platform/linux_stop_request.h"
 #include "run/platform.h"
 #include "sim/sim_session.h"
 #include "sim/sim_settings.h"
 
 namespace isp84 {
 
-// What isp84-sim and isp84-read-sim run on: the simulated circuit, with the
-// computer's own console and files.
+// A stop asked for by a real signal (Ctrl-C) or by the simulated one.
+class EitherStopRequest final : public StopRequest {
+ public:
+  explicit EitherStopRequest(StopRequest& simulated) : simulated_(simulated) {}
+  int SignalReceived() override {
+    const int signal = real_.SignalReceived();
+    return signal != 0 ? signal : simulated_.SignalReceived();
+  }
+
+ private:
+  LinuxStopRequest real_;
+  StopRequest& simulated_;
+};
+
+// What isp84-sim runs on: the simulated circuit, with the computer's own
+// signals, console and files.
 class SimPlatform {
  public:
   // Null, with the reason, when a file the settings name cannot be used.
   static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, std::string& error);
 
   Platform platform() {
-    return {session_->port(), session_->clock(),      session_->stop(), console_, objectFile_,
+    return {session_->port(), session_->clock(),      stop_, console_, objectFile_,
             files_,           "the simulated circuit"};
   }
   // Ends the session, writing the files the settings name, and gives the
@@ -30,9 +45,11 @@ class SimPlatform {
   int Finish(std::string_view program, int exitCode);
 
  private:
-  explicit SimPlatform(std::unique_ptr<SimSession> session) : session_(std::move(session)) {}
+  explicit SimPlatform(std::unique_ptr<SimSession> session)
+      : session_(std::move(session)), stop_(session_->stop()) {}
 
   std::unique_ptr<SimSession> session_;
+  EitherStopRequest stop_;
   LinuxConsole console_;
   LinuxObjectFile objectFile_;
   LinuxFileWriter files_;
