@@ -15,34 +15,21 @@ using testing::SerialDriver;
 // it, from programming-mode entry, waiting waitMs for the cycle.
 using EraseScript = void (*)(SerialDriver& driver, uint16_t waitMs);
 
-void Command9(SerialDriver& driver, uint16_t waitMs) {
+// A load of all 1s, then the erase command before the cycle.
+template <int Load, int Erase>
+void LoadThenErase(SerialDriver& driver, uint16_t waitMs) {
   driver.EnterProgramMode();
-  driver.Load(LoadProgramData, 0x3FFF);
-  driver.Command(BulkEraseProgram);
-  driver.Command(BeginProgramming);
-  driver.Wait(waitMs);
-}
-
-void Command9InConfigurationSpace(SerialDriver& driver, uint16_t waitMs) {
-  driver.EnterProgramMode();
-  driver.Load(LoadConfiguration, 0x3FFF);
-  driver.Command(BulkEraseProgram);
-  driver.Command(BeginProgramming);
-  driver.Wait(waitMs);
-}
-
-void Command11(SerialDriver& driver, uint16_t waitMs) {
-  driver.EnterProgramMode();
-  driver.Load(LoadProgramData, 0x3FFF);
-  driver.Command(BulkEraseEeprom);
+  driver.Load(Load, 0x3FFF);
+  driver.Command(Erase);
   driver.Command(BeginProgramming);
   driver.Wait(waitMs);
 }
 
 // The load before commands 1 and 7 picks program memory or EE data.
-void Commands1And7(SerialDriver& driver, int load, uint16_t waitMs) {
+template <int Load>
+void Commands1And7(SerialDriver& driver, uint16_t waitMs) {
   driver.EnterProgramMode();
-  driver.Load(load, 0x3FFF);
+  driver.Load(Load, 0x3FFF);
   driver.Command(EraseStepOne);
   driver.Command(EraseStepTwo);
   driver.Command(BeginProgramming);
@@ -51,13 +38,12 @@ void Commands1And7(SerialDriver& driver, int load, uint16_t waitMs) {
   driver.Command(EraseStepTwo);
 }
 
-void Commands1And7Program(SerialDriver& driver, uint16_t waitMs) {
-  Commands1And7(driver, LoadProgramData, waitMs);
-}
-
-void Commands1And7Eeprom(SerialDriver& driver, uint16_t waitMs) {
-  Commands1And7(driver, LoadEepromData, waitMs);
-}
+constexpr EraseScript Command9 = LoadThenErase<LoadProgramData, BulkEraseProgram>;
+constexpr EraseScript Command9InConfigurationSpace =
+    LoadThenErase<LoadConfiguration, BulkEraseProgram>;
+constexpr EraseScript Command11 = LoadThenErase<LoadProgramData, BulkEraseEeprom>;
+constexpr EraseScript Commands1And7Program = Commands1And7<LoadProgramData>;
+constexpr EraseScript Commands1And7Eeprom = Commands1And7<LoadEepromData>;
 
 struct BulkEraseCase {
   const char* name;
