@@ -22,7 +22,7 @@ bool WordProgrammer::Holds(int32_t wordAddress, int32_t read, int32_t target) co
 int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
   if (wordAddress != ConfigWordAddress) return dataValue;
   configFromFile_ = dataValue & part_.config.implemented;
-  return dataValue | part_.config.protection;
+  return dataValue | part_.config.protectionLoad;
 }
 
 void WordProgrammer::ReenterWhenPassed(int32_t wordAddress) {
@@ -91,13 +91,9 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   return false;
 }
 
-bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue) {
+bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue, int32_t chipWord) {
   const int32_t target = TargetValue(wordAddress, dataValue);
-  ReenterWhenPassed(wordAddress);
-  const Region region = part_.RegionOf(wordAddress);
-  if (region == Region::Illegal) return true;
-  Position(wordAddress, region, target);
-  return Holds(wordAddress, Read(region), target);
+  return part_.RegionOf(wordAddress) == Region::Illegal || Holds(wordAddress, chipWord, target);
 }
 
 }  // namespace isp84

@@ -18,8 +18,9 @@ class WordProgrammer {
   // Prints the word's progress line; programs the word only when the chip
   // holds something else. False when it does not read back as wanted.
   bool ProgramWord(int32_t wordAddress, int32_t dataValue);
-  // Compares silently. False when the chip holds something else.
-  bool VerifyWord(int32_t wordAddress, int32_t dataValue);
+  // Compares silently with chipWord, what the chip holds at wordAddress as
+  // read. False when it is something else.
+  bool VerifyWord(int32_t wordAddress, int32_t dataValue, int32_t chipWord);
 
   // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.

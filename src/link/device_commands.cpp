@@ -106,7 +106,7 @@ void DeviceCommands::EraseProtectedDevice(const Part& part) {
   // Bare: the chip moves to 0x2000 without AddressCounter. The load's set
   // protection bits are what lets the sequence lift the protection.
   SendBareCommand(LoadConfigurationCommand);
-  link_.SendDataWord(part.config.protection);
+  link_.SendDataWord(part.config.protectionLoad);
   SendBareIncrements(IncrementsToConfigWord);
   SendRowSelects();
   SendBareCommand(BeginProgrammingCommand);
@@ -141,9 +141,15 @@ void DeviceCommands::EraseWith(const Part& part, int16_t command) {
   if (rowSelects) SendRowSelects();
 }
 
+int32_t DeviceCommands::ReadConfigWord() {
+  LoadConfiguration(0);
+  AdvanceTo(ConfigWordAddress);
+  return ReadProgramData();
+}
+
 void DeviceCommands::ProtectDevice(const Part& part, int32_t configWord) {
   EnterProgramMode();
-  LoadConfiguration(configWord & ~part.config.protection);
+  LoadConfiguration(configWord & ~part.config.protectionLoad);
   SendBareIncrements(IncrementsToConfigWord);
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(100);

@@ -71,8 +71,11 @@ class DeviceCommands {
   void BulkEraseProgramMemory(const Part& part);
   void BulkEraseEepromData(const Part& part);
   // Programs the configuration word with configWord and every protection
-  // bit cleared; not read back.
+  // bit cleared.
   void ProtectDevice(const Part& part, int32_t configWord);
+  // The configuration word, reached from a load of the configuration space,
+  // which puts the counter there whatever it was.
+  int32_t ReadConfigWord();
 
   // A command that moves the chip without AddressCounter.
   void SendBareCommand(int16_t command);

@@ -2,15 +2,13 @@
 
 #include "run/modes.h"
 #include "run/part_recognition.h"
+#include "run/read_chip.h"
 #include "run/run_outcome.h"
 #include "target/circuit_lines.h"
 #include "text/format.h"
 
 namespace isp84 {
 namespace {
-
-// Every word read 3FFF: the circuit answers, the chip may not.
-constexpr int NothingAnswers = 3;
 
 // Long enough for 4000 changes of a working oscillator.
 constexpr int64_t OscillatorWindowMicroseconds = 10'000;
@@ -110,10 +108,8 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
   if (part == nullptr) return Failure;
   if (chip.deviceId == BlankWord && chip.configWord == BlankWord) {
     console.WriteLine("Check done:         every word reads 3FFF.");
-    console.WriteLine("Without a write, a blank chip cannot be told from an empty socket, a");
-    console.WriteLine("missing Vpp or an open data line: check that the chip sits in its socket");
-    console.WriteLine("and that MCLR rises to 12-14 V, then program a file and verify it.");
-    return NothingAnswers;
+    ExplainBlankOrEmpty(console);
+    return BlankOrEmpty;
   }
   console.WriteLine("Check done:         the programmer and the chip answer.");
   return Success;

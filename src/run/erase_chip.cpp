@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "hexfile/chip_image.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
@@ -19,15 +21,34 @@ int CellsNotBlank(const ChipContents& chip) {
   return count;
 }
 
+int Unreliable(DeviceCommands& device, Console& console) {
+  device.LeaveRunning();
+  console.RestartLine();
+  console.WriteLine("Erase done:         the chip never read the same twice");
+  console.WriteLine("The link is not reliable: try isp84 --check.");
+  return Failure;
+}
+
 }  // namespace
 
 int EraseChip(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
   DeviceCommands& device = programmer.device;
+  const WalkProgress quiet = [](Region, int32_t) {};
 
   const PartInSocket socket = ReadPartInSocket(device, console, request.part);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
+  // A blank chip and an empty socket read alike: only cells that were set
+  // before and read blank after, or a device ID, show that an erase happened.
+  const std::optional<ChipReading> before = ReadChip(device, part, quiet);
+  if (!before) return Unreliable(device, console);
+  if (!before->answered) {
+    device.LeaveRunning();
+    console.WriteLine("Erase done:         every cell reads blank and no device ID answered.");
+    ExplainBlankOrEmpty(console);
+    return BlankOrEmpty;
+  }
   // The erase that lifts code protection clears everything but EE data on
   // an unprotected chip; EE data then gets its own bulk erase.
   console.Write("Erasing the chip");
@@ -35,8 +56,10 @@ int EraseChip(Programmer& programmer, const Request& request) {
   device.BulkEraseEepromData(part);
   console.EndLine();
 
-  const int notBlank = CellsNotBlank(ReadChip(device, console, part));
+  const std::optional<ChipReading> after = ReadChip(device, part, ReadingProgress(console));
+  if (!after) return Unreliable(device, console);
   device.LeaveRunning();
+  const int notBlank = CellsNotBlank(after->chip);
   console.RestartLine();
   if (notBlank != 0) {
     console.WriteLine("Erase done:         " + std::to_string(notBlank) +

@@ -32,7 +32,8 @@ std::string Unnamed(const ChipIdentity& chip) {
            names + ", exiting.";
   }
   return "Config Word " + HexWordText(chip.configWord) +
-         " is no PIC16C84's: name the part in the socket with " + names + ", exiting.";
+         " is no PIC16C84's: name the part in the socket with " + names +
+         "; a bad link reads so too (try isp84 --check), exiting.";
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::stri
   const bool pic16c84Bits = (chip.configWord & Pic16c84MissingBits) == Pic16c84MissingBits;
   if (named == nullptr) {
     if (identified != nullptr) return identified;
-    if (pic16c84Bits) return &Pic16c84;
+    if (pic16c84Bits) return &Pic16c84Unnamed;
     problem = Unnamed(chip);
     return nullptr;
   }
@@ -66,7 +67,7 @@ const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::stri
 }
 
 std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip) {
-  if (&part == &Pic16c84) return {};
+  if (part.name == Pic16c84.name) return {};
   std::string line = "Device type:        " + std::string(part.name);
   if (part.Identifies(chip.deviceId)) line += " (revision " + Revision(part, chip) + ")";
   return line;

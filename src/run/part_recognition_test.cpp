@@ -13,17 +13,18 @@ TEST(PartRecognition, TheChipConfirmsOrContradictsThePartNamed) {
     const char* line;  // the device type line, or the problem
   };
   const Case cases[] = {
-      // Nothing named: the ID tells a 16F84A, bits 13:5 all set a 16C84.
-      {nullptr, {0x3FFF, 0x3FFF}, &Pic16c84, ""},
-      {nullptr, {0x3FFF, 0x3FE5}, &Pic16c84, ""},
+      // Nothing named: the ID tells a 16F84A; bits 13:5 all set a 16C84, or
+      // an unprotected 16F84 or 16F83, whose protection bits are all written.
+      {nullptr, {0x3FFF, 0x3FFF}, &Pic16c84Unnamed, ""},
+      {nullptr, {0x3FFF, 0x3FE5}, &Pic16c84Unnamed, ""},
       {nullptr, {0x0564, 0x3FF1}, &Pic16f84a, "Device type:        PIC16F84A (revision 4)"},
       // An unprotected 16F84 reads like a 16C84; a protected one does not.
-      {nullptr, {0x3FFF, 0x3FF1}, &Pic16c84, ""},
+      {nullptr, {0x3FFF, 0x3FF1}, &Pic16c84Unnamed, ""},
       {nullptr,
        {0x3FFF, 0x000F},
        nullptr,
        "Config Word 000F is no PIC16C84's: name the part in the socket with --part 16f84 or "
-       "--part 16f83, exiting."},
+       "--part 16f83; a bad link reads so too (try isp84 --check), exiting."},
       {nullptr,
        {0x0000, 0x0000},
        nullptr,
@@ -58,7 +59,7 @@ TEST(PartRecognition, TheChipConfirmsOrContradictsThePartNamed) {
        {0x3FFF, 0x000F},
        nullptr,
        "Config Word 000F is no PIC16C84's: name the part in the socket with --part 16f84 or "
-       "--part 16f83, exiting."},
+       "--part 16f83; a bad link reads so too (try isp84 --check), exiting."},
   };
   for (const Case& c : cases) {
     std::string problem;

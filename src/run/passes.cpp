@@ -5,6 +5,9 @@
 #include <string>
 
 #include "hexfile/record_decoder.h"
+#include "run/read_chip.h"
+#include "run/run_outcome.h"
+#include "text/format.h"
 
 namespace isp84 {
 namespace {
@@ -13,12 +16,10 @@ constexpr int32_t MostFailuresBeforeStop = 4;
 // The verify pass reads every line.
 constexpr int32_t NoStop = INT32_MAX;
 
-using WordOperation = bool (WordProgrammer::*)(int32_t, int32_t);
-
 // Reads the file from its first line, handing every data word to the word
 // operation; stops before a line once stopAfter failures are passed.
-int32_t RunPass(ObjectFileReader& reader, WordProgrammer& words, WordOperation operation,
-                int32_t stopAfter) {
+template <typename WordOperation>
+int32_t RunPass(ObjectFileReader& reader, const WordOperation& operation, int32_t stopAfter) {
   reader.Reopen();
   RecordDecoder decoder;
   // Counted wide: a count that wrapped could report a failing chip as good.
@@ -32,7 +33,7 @@ int32_t RunPass(ObjectFileReader& reader, WordProgrammer& words, WordOperation o
       // A record can run past the 32-bit range; every address there is
       // outside the chip alike.
       const auto address = static_cast<int32_t>(std::min<int64_t>(wordAddress, INT32_MAX));
-      if (!(words.*operation)(address, RecordDecoder::WordAt(line, i))) ++errors;
+      if (!operation(address, RecordDecoder::WordAt(line, i))) ++errors;
       ++wordAddress;
     }
   }
@@ -59,8 +60,9 @@ void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
 }
 
 int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {
-  const int32_t errors =
-      RunPass(reader, words, &WordProgrammer::ProgramWord, MostFailuresBeforeStop);
+  const int32_t errors = RunPass(
+      reader, [&words](int32_t address, int32_t data) { return words.ProgramWord(address, data); },
+      MostFailuresBeforeStop);
   console.RestartLine();
   console.Write("Programming done:   " + ErrorsText(errors));
   // Whatever is left in the file, even an end record alone, was not reached.
@@ -74,12 +76,46 @@ int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console
   return errors;
 }
 
-int32_t VerifyPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {
+bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
+                    int32_t configWord) {
+  device.ProtectDevice(part, configWord);
+  const int32_t mask = part.ReadMask(ConfigWordAddress);
+  const int32_t wanted = configWord & ~part.config.protectionLoad & mask;
+  device.EnterProgramMode();
+  for (int read = 0; read < 2; ++read) {
+    const int32_t seen = device.ReadConfigWord() & mask;
+    if (seen != wanted) {
+      device.LeaveRunning();
+      console.WriteLine("Code protection failed: Config Word reads " + HexWordText(seen) +
+                        ", not " + HexWordText(wanted) + ".");
+      return false;
+    }
+  }
+  device.LeaveRunning();
+  return true;
+}
+
+int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
+               const Part& part, Console& console) {
   console.Write("Verifying...");
-  const int32_t errors = RunPass(reader, words, &WordProgrammer::VerifyWord, NoStop);
+  const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
+  if (!reading) {
+    console.RestartLine();
+    console.WriteLine("Verify done:        the chip never read the same twice");
+    console.WriteLine("The link is not reliable: try isp84 --check.");
+    return Failure;
+  }
+  const ChipContents& chip = reading->chip;
+  const int32_t errors = RunPass(
+      reader,
+      [&](int32_t address, int32_t data) {
+        const std::optional<ChipCell> cell = ChipCellAt(part, address);
+        return words.VerifyWord(address, data, cell ? CellValue(chip, *cell) : 0);
+      },
+      NoStop);
   console.RestartLine();
   console.WriteLine("Verify done:        " + ErrorsText(errors));
-  return errors;
+  return errors == 0 ? Success : Failure;
 }
 
 }  // namespace isp84

@@ -36,18 +36,21 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   const Part& part = *socket.part;
   CheckProtection(device, console, part, socket.chip);
   WordProgrammer words(device, console, part);
-  ProgrammingPass(reader, words, console);
-  const int32_t verifyErrors = VerifyPass(reader, words, console);
+  const int32_t programmingErrors = ProgrammingPass(reader, words, console);
+  const int verified = VerifyPass(reader, words, device, part, console);
   platform.objectFile.Close();
 
   ReportConfiguration(device, console, part);
+  bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    device.ProtectDevice(part, words.ConfigFromFile());
+    protectedAsAsked = ProtectAsAsked(device, console, part, words.ConfigFromFile());
   }
   device.LeaveRunning();
-  // A chip that does not hold the file is no success, whatever came before.
-  return verifyErrors == 0 ? Success : Failure;
+  // A word that failed in either pass, or a protection not read back, is no
+  // success, whatever came after.
+  if (programmingErrors != 0 || !protectedAsAsked) return Failure;
+  return verified;
 }
 
 }  // namespace isp84

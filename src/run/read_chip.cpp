@@ -1,42 +1,51 @@
 #include "run/read_chip.h"
 
+#include <vector>
+
 #include "device/region_text.h"
 #include "text/format.h"
 
 namespace isp84 {
 namespace {
 
-void ShowProgress(Console& console, Region region, int32_t wordAddress) {
-  console.RestartLine();
-  console.Write("Reading ");
-  console.Write(RegionText(region));
-  console.Write(" Addr: ");
-  console.Write(HexWordText(wordAddress));
-}
+// Two faults, each in a walk of its own, still leave two walks that agree.
+constexpr int MostWalks = 4;
 
-int32_t ReadCell(DeviceCommands& device, Region region) {
-  return region == Region::EepromData ? device.ReadEepromData() : device.ReadProgramData();
+bool Answered(const ChipWalk& walk) {
+  return walk.chip != ChipContents(*walk.chip.part) || walk.deviceId != BlankWord;
 }
 
 }  // namespace
 
-ChipContents ReadChip(DeviceCommands& device, Console& console, const Part& part) {
-  ChipContents chip(part);
-  device.EnterProgramMode();
-  for (const MemoryRegion& memory : part.memories) {
-    for (int32_t wordAddress = memory.first; wordAddress <= memory.last(); ++wordAddress) {
-      // The load command jumps to the configuration space; the chip's address
-      // counter has no other way there but seven thousand increments.
-      if (wordAddress >= ConfigurationSpace && device.AddressCounter() < ConfigurationSpace) {
-        device.LoadConfiguration(0);
-      }
-      device.AdvanceTo(wordAddress);
-      ShowProgress(console, memory.region, wordAddress);
-      SetCell(chip, *ChipCellAt(part, wordAddress),
-              static_cast<uint16_t>(ReadCell(device, memory.region)));
+std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
+                                    const WalkProgress& progress) {
+  const WalkProgress quiet = [](Region, int32_t) {};
+  std::vector<ChipWalk> walks;
+  for (int walk = 0; walk < MostWalks; ++walk) {
+    const std::optional<ChipWalk> read = WalkChip(device, part, walk == 0 ? progress : quiet);
+    if (!read) continue;
+    for (const ChipWalk& earlier : walks) {
+      if (earlier == *read) return ChipReading{read->chip, Answered(*read)};
     }
+    walks.push_back(*read);
   }
-  return chip;
+  return std::nullopt;
+}
+
+WalkProgress ReadingProgress(Console& console) {
+  return [&console](Region region, int32_t wordAddress) {
+    console.RestartLine();
+    console.Write("Reading ");
+    console.Write(RegionText(region));
+    console.Write(" Addr: ");
+    console.Write(HexWordText(wordAddress));
+  };
+}
+
+void ExplainBlankOrEmpty(Console& console) {
+  console.WriteLine("Without a write, a blank chip cannot be told from an empty socket, a");
+  console.WriteLine("missing Vpp or an open data line: check that the chip sits in its socket");
+  console.WriteLine("and that MCLR rises to 12-14 V, then program a file and verify it.");
 }
 
 }  // namespace isp84

@@ -1,14 +1,35 @@
 #pragma once
 
+#include <optional>
+
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
+#include "run/chip_walk.h"
 
 namespace isp84 {
 
-// Reads every cell of the chip in programming mode, showing each address on
-// a progress line that is left for the caller to replace. A code-protected
-// chip gives zeros for program memory and EE data.
-ChipContents ReadChip(DeviceCommands& device, Console& console, const Part& part);
+// The chip as two walks from their own programming-mode entries read it alike.
+struct ChipReading {
+  ChipContents chip;
+  // Some cell or the device ID read other than blank: a chip drove the data
+  // line. Without that, a blank chip cannot be told from an empty socket.
+  bool answered;
+};
+
+// Walks the chip until two walks agree, each checking its own position at
+// its end; the first walk shows its progress. Empty when no two of four
+// walks agree: the link is not reliable. A code-protected chip gives zeros
+// for program memory and EE data.
+std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
+                                    const WalkProgress& progress);
+
+// Shows "Reading <region> Addr: XXXX" on a progress line that is left for
+// the caller to replace.
+WalkProgress ReadingProgress(Console& console);
+
+// The lines that say why a chip that reads blank proves nothing, after the
+// mode's own first line.
+void ExplainBlankOrEmpty(Console& console);
 
 }  // namespace isp84

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "device/configuration_report.h"
 #include "hexfile/chip_image.h"
@@ -49,9 +50,16 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   if (part.Protected(socket.chip.configWord)) {
     console.WriteLine("Code protected part: program memory and EE data read as zeros.");
   }
-  const ChipContents chip = ReadChip(device, console, part);
-  const std::string image = ChipImageText(chip);
-  PrintSummary(chip, image, console);
+  const std::optional<ChipReading> reading = ReadChip(device, part, ReadingProgress(console));
+  if (!reading) {
+    device.LeaveRunning();
+    console.RestartLine();
+    console.WriteLine("The chip never read the same twice: the link is not reliable, no file");
+    console.WriteLine("written. Try isp84 --check.");
+    return Failure;
+  }
+  const std::string image = ChipImageText(reading->chip);
+  PrintSummary(reading->chip, image, console);
   // Leaves the chip running.
   ReportConfiguration(device, console, part);
 
@@ -66,6 +74,11 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
     return Failure;
   }
   console.WriteLine("Output file written.");
+  if (!reading->answered) {
+    console.WriteLine("Every cell reads blank and no device ID answered.");
+    ExplainBlankOrEmpty(console);
+    return BlankOrEmpty;
+  }
   return Success;
 }
 

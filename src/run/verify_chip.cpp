@@ -28,12 +28,11 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     file.Close();
     return Failure;
   }
-  device.EnterProgramMode();
   WordProgrammer words(device, console, part);
-  const int32_t errors = VerifyPass(reader, words, console);
+  const int verified = VerifyPass(reader, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);
-  return errors == 0 ? Success : Failure;
+  return verified;
 }
 
 }  // namespace isp84

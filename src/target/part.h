@@ -39,6 +39,9 @@ struct MemoryRegion {
 struct ConfigurationBits {
   uint16_t implemented;
   uint16_t protection;
+  // The bits written as 1 to keep protection off, and cleared to set it:
+  // the protection bits, or more where the part in the socket is not sure.
+  uint16_t protectionLoad;
   uint16_t powerUpTimer;
   bool powerUpTimerOnWhenSet;
   uint16_t watchdog;
@@ -115,6 +118,7 @@ inline constexpr Part Pic16c84{
     }},
     .config = {.implemented = 0x001F,
                .protection = 0x0010,
+               .protectionLoad = 0x0010,
                .powerUpTimer = 0x0008,
                .powerUpTimerOnWhenSet = true,
                .watchdog = 0x0004,
@@ -134,6 +138,7 @@ inline constexpr Part Pic16c84{
 // configuration bits are implemented, bits 13:4 all protect.
 inline constexpr ConfigurationBits FlashConfiguration{.implemented = WordBits,
                                                       .protection = 0x3FF0,
+                                                      .protectionLoad = 0x3FF0,
                                                       .powerUpTimer = 0x0008,
                                                       .powerUpTimerOnWhenSet = false,
                                                       .watchdog = 0x0004,
@@ -190,7 +195,16 @@ inline constexpr Part Pic16f83{
     .silicon = Pic16f84.silicon,
 };
 
-// Every part, the default first.
+// A chip that reads as a PIC16C84 but was not named. A PIC16F84 or PIC16F83
+// reads the same until it is protected, and protects with bits 13:4 all
+// equal; the PIC16C84 ignores bits 13:5, so writing all ten serves the three.
+inline constexpr Part Pic16c84Unnamed = [] {
+  Part part = Pic16c84;
+  part.config.protectionLoad = FlashConfiguration.protection;
+  return part;
+}();
+
+// Every part a user can name, the default first.
 inline constexpr std::array<const Part*, 4> Parts{&Pic16c84, &Pic16f84a, &Pic16f84, &Pic16f83};
 
 // The part a user names: 16f84a or PIC16F84A, in any case. Null, with the

@@ -7,6 +7,13 @@ namespace {
 
 const std::string Restart = "\r\x1b[K";
 
+// What the verify pass decides for a word, given the chip as it now holds it.
+bool VerifyAgainstChip(ProgrammerOnChip& bench, int32_t address, int32_t data) {
+  const ChipContents chip = bench.contents();
+  const std::optional<ChipCell> cell = ChipCellAt(*chip.part, address);
+  return bench.words.VerifyWord(address, data, cell ? CellValue(chip, *cell) : 0);
+}
+
 TEST(ProgramWord, WordAlreadyHeldIsReadTwiceAndNotProgrammed) {
   ChipContents start;
   start.program[5] = 0x2805;
@@ -93,7 +100,7 @@ TEST(ProgramWord, ConfigurationWordIsComparedOnItsFiveBits) {
   EXPECT_EQ(bench.console.raw(), Restart + "Config Word Addr: 2007 := 3FF1*");
   EXPECT_EQ(bench.words.ConfigFromFile(), 0x11);
   EXPECT_EQ(bench.contents().config, 0x11);
-  EXPECT_TRUE(bench.words.VerifyWord(0x2007, 0x3FF1));
+  EXPECT_TRUE(VerifyAgainstChip(bench, 0x2007, 0x3FF1));
   bench.StartCounting();
   EXPECT_TRUE(bench.words.ProgramWord(0x2007, 0x3FF1));
   EXPECT_EQ(bench.Received(BeginProgrammingCommand), 0);
@@ -116,14 +123,14 @@ TEST(ProgramWord, AWordWiderThanItsCellComparesOnTheBitsTheCellShows) {
     EXPECT_TRUE(bench.words.ProgramWord(c.address, c.data)) << std::hex << c.address;
     EXPECT_EQ(bench.Received(BeginProgrammingCommand), c.programmed ? 1 : 0)
         << std::hex << c.address;
-    EXPECT_TRUE(bench.words.VerifyWord(c.address, c.data)) << std::hex << c.address;
+    EXPECT_TRUE(VerifyAgainstChip(bench, c.address, c.data)) << std::hex << c.address;
   }
   // A held bit that differs still fails.
   ProgrammerOnChip bench(ChipContents{}, {{0x2001, 0x0003}});
   bench.device.EnterProgramMode();
   EXPECT_FALSE(bench.words.ProgramWord(0x2001, 0x3FF2));
   EXPECT_NE(bench.console.raw().find("Device = 0003"), std::string::npos);
-  EXPECT_FALSE(bench.words.VerifyWord(0x2001, 0x3FF2));
+  EXPECT_FALSE(bench.words.VerifyWord(0x2001, 0x3FF2, 0x0003));
 }
 
 TEST(ProgramWord, IllegalAddressIsSkippedWithoutTouchingTheChip) {
@@ -132,7 +139,7 @@ TEST(ProgramWord, IllegalAddressIsSkippedWithoutTouchingTheChip) {
   bench.StartCounting();
   EXPECT_TRUE(bench.words.ProgramWord(0x0400, 0x3FFF));
   EXPECT_EQ(bench.console.raw(), Restart + "Illegal Addr: 0400 := 3FFF ! skipped\r\n");
-  EXPECT_TRUE(bench.words.VerifyWord(0x2140, 0x3FFF));
+  EXPECT_TRUE(bench.words.VerifyWord(0x2140, 0x3FFF, 0));
   EXPECT_EQ(bench.CommandsReceived(), 0);
   EXPECT_EQ(bench.Entries(), 0);
 }
@@ -156,15 +163,13 @@ TEST(ProgramWord, AddressBelowTheCounterReentersProgrammingMode) {
   EXPECT_EQ(bench.contents().ids[2], 0x0002);
 }
 
-TEST(VerifyWord, ComparesSilently) {
-  ChipContents start;
-  start.program[3] = 0x1111;
-  ProgrammerOnChip bench(start);
-  bench.device.EnterProgramMode();
-  EXPECT_TRUE(bench.words.VerifyWord(0x0003, 0x1111));
-  EXPECT_FALSE(bench.words.VerifyWord(0x0004, 0x1111));
+TEST(VerifyWord, ComparesSilentlyWithoutTouchingTheChip) {
+  ProgrammerOnChip bench;
+  bench.StartCounting();
+  EXPECT_TRUE(bench.words.VerifyWord(0x0003, 0x1111, 0x1111));
+  EXPECT_FALSE(bench.words.VerifyWord(0x0004, 0x1111, 0x3FFF));
   EXPECT_EQ(bench.console.raw(), "");
-  EXPECT_EQ(bench.Received(BeginProgrammingCommand), 0);
+  EXPECT_EQ(bench.CommandsReceived(), 0);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(Parts, WhatTheChipShowsMustAgreeWithThePartNamed) {
        protectedF84,
        {},
        "Config Word 000F is no PIC16C84's: name the part in the socket with --part 16f84 or "
-       "--part 16f83, exiting."},
+       "--part 16f83; a bad link reads so too (try isp84 --check), exiting."},
       {"a data line held low",
        {"PROG"},
        ChipContents(),

@@ -11,21 +11,28 @@ std::string OutputScreen() {
   return StartScreen() + "Output file:        " + ReadFile + "\n";
 }
 
+// A blank chip cannot be told from an empty socket: the image is written,
+// and the exit code says that nothing answered.
 TEST(Read, BlankChipGivesTheBlankImage) {
   MemoryFileWriter files;
   const SessionResult run = RunReadSession(files);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.screen, OutputScreen() +
-                            "Code Checksum:      FC00\n"
-                            "Blank words:        1024 of 1024\n"
-                            "Config word:        1F\n"
-                            "Hex ID nibbles:     FFFF\n"
-                            "Code Protection:    OFF\n"
-                            "Power-up timer:     ON\n"
-                            "Watchdog timer:     ON\n"
-                            "Oscillator type:    RC\n"
-                            "\n"
-                            "Output file written.\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.screen,
+            OutputScreen() +
+                "Code Checksum:      FC00\n"
+                "Blank words:        1024 of 1024\n"
+                "Config word:        1F\n"
+                "Hex ID nibbles:     FFFF\n"
+                "Code Protection:    OFF\n"
+                "Power-up timer:     ON\n"
+                "Watchdog timer:     ON\n"
+                "Oscillator type:    RC\n"
+                "\n"
+                "Output file written.\n"
+                "Every cell reads blank and no device ID answered.\n"
+                "Without a write, a blank chip cannot be told from an empty socket, a\n"
+                "missing Vpp or an open data line: check that the chip sits in its socket\n"
+                "and that MCLR rises to 12-14 V, then program a file and verify it.\n");
   EXPECT_EQ(files.files.at(ReadFile), ChipImageText(ChipContents{}));
   // The progress line passes the first and last cell of each region, and no other address.
   for (const char* line : {"Reading Program memory Addr: 0000", "Reading Program memory Addr: 03FF",
@@ -64,18 +71,19 @@ TEST(Read, FullChipReadsBackAsTheFileThatProgrammedIt) {
 }
 
 TEST(Read, AnExistingFileIsReplacedOnlyWithForce) {
+  ChipContents chip;
+  chip.program[0] = 0x2805;
   struct Case {
     Overwrite overwrite;
     int exitCode;
     const char* lastLine;
     std::string fileAfter;
   };
-  for (const Case& c :
-       {Case{Overwrite::Refuse, 1, RefusalLine.c_str(), "old"},
-        Case{Overwrite::Allow, 0, "Output file written.\n", ChipImageText(ChipContents{})}}) {
+  for (const Case& c : {Case{Overwrite::Refuse, 1, RefusalLine.c_str(), "old"},
+                        Case{Overwrite::Allow, 0, "Output file written.\n", ChipImageText(chip)}}) {
     MemoryFileWriter files;
     files.files[ReadFile] = "old";
-    const SessionResult run = RunReadSession(files, c.overwrite);
+    const SessionResult run = RunReadSession(files, c.overwrite, chip);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(run.screen.ends_with(c.lastLine)) << run.screen;
     EXPECT_EQ(files.files.at(ReadFile), c.fileAfter);

@@ -51,13 +51,13 @@ const StopCase StopCases[] = {
     {"InTheMiddleOfADataFrame", 2848, "Program memory Addr: 0005 := 2804\n" + Stopped,
      "command 4 read program data -> 0x3FFF at 0x0005"},
     {"DuringTheVerifyPass", 3300, "Verifying...\n" + Stopped, "enter programming mode"},
-    {"DuringTheConfigurationReport", 4200, "Verify done:        No errors\n" + Stopped,
-     "command 0 load configuration 0x0000 at 0x2000"},
-    {"DuringTheProtection", 4702, "protecting now...\n" + Stopped,
-     "command 6 increment address -> 0x2002"},
-    // The protection's programming cycle needs no oscillator: nothing is lost.
-    {"AfterTheLastTransfer", 4750, "protecting now...\n",
-     "programming cycle written 0x2007 := 0x3FE9", 0},
+    {"DuringTheConfigurationReport", 5333, "Verify done:        No errors\n" + Stopped,
+     "command 4 read program data -> 0x000C at 0x2001"},
+    // The protection's cycle needs no oscillator; its read-back does.
+    {"DuringTheProtection", 5835, "protecting now...\n" + Stopped, "enter programming mode"},
+    // The read-back's last frame is in: nothing is lost.
+    {"AfterTheLastTransfer", 6437, "protecting now...\n",
+     "command 4 read program data -> 0x3FE9 at 0x2007", 0},
 };
 
 // Giving up takes 50 ms after the first transfer that waits in vain; the

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "hexfile/chip_image.h"
+#include "link/device_commands.h"
+
+namespace isp84 {
+
+// What one walk over the chip read.
+struct ChipWalk {
+  ChipContents chip;
+  uint16_t deviceId;
+
+  bool operator==(const ChipWalk&) const = default;
+};
+
+// Shows the cell a walk is about to read.
+using WalkProgress = std::function<void(Region region, int32_t wordAddress)>;
+
+// Reads every cell from a fresh programming-mode entry: program memory and
+// EE data in one walk of the address counter (EE data decodes only the
+// counter's low bits), then the configuration space twice, each time from
+// its own load. Empty when the walk's closing reads show that the chip was
+// not where the walk counted it, or no longer answered in frame.
+std::optional<ChipWalk> WalkChip(DeviceCommands& device, const Part& part,
+                                 const WalkProgress& progress);
+
+}  // namespace isp84
