@@ -73,7 +73,7 @@ cat "$out"/vpp.txt "$out"/sweep*.txt "$out"/lines*.txt "$out"/vdd.txt | awk -v t
     }
     if (missing) printf "FAIL %d of the 256 port bytes (%s V port) not simulated\n", missing, port
     bad += fails
-    printf "%s all 256 port bytes (%s V port): MCLR reset %.3g-%.3g V, Vpp %.3g-%.3g V, run %.3g-%.3g V, released %.3g-%.3g V; Vpp and run never together\n", fails ? "FAIL" : "ok  ", port, lo["reset"], hi["reset"], lo["Vpp on"], hi["Vpp on"], lo["run"], hi["run"], lo["released"], hi["released"]
+    printf "%s all 256 port bytes (%s V port): MCLR reset %.3g-%.3g V, Vpp %.3g-%.3g V, run %.3g-%.3g V, released %.3g-%.3g V; %d misses\n", fails ? "FAIL" : "ok  ", port, lo["reset"], hi["reset"], lo["Vpp on"], hi["Vpp on"], lo["run"], hi["run"], lo["released"], hi["released"], fails
     printf "| MCLR for all 256 bytes | %s V | reset %.2g-%.2g V, Vpp %.4g-%.4g V, run %.3g-%.3g V, released %.3g-%.3g V; %d misses | reset <= 0.5 V, Vpp 12.5-13.0 V only with D3 set and D4 clear, run >= 4.0 V, never Vpp with run | %s |\n", port, lo["reset"], hi["reset"], lo["Vpp on"], hi["Vpp on"], lo["run"], hi["run"], lo["released"], hi["released"], fails, fails ? "FAIL" : "pass" > table
   }
   $2 == "sweep" { mclr[$1, $3] = $4; vppi[$1, $3] = $5; runy[$1, $3] = $6; next }
