@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a layout check, a Release build with warnings
-# as errors, a short fuzzing run, and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# as errors, a short fuzzing run, a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the reference circuit's simulation.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -18,3 +18,6 @@ fuzz/run.sh 30
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DISP84_WERROR=ON -DISP84_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The programmer circuit: schematics, parts lists and ngspice checks.
+hardware/check.sh build/hardware
