@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84::bench {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sim/sim_settings.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84::bench {
 

@@ -57,9 +57,6 @@ class Parse {
         TakeFile(*next++);
       }
     }
-    if (line_.action == Action::Run && operands_ == Operands::OneFile && line_.operands.empty()) {
-      Fail("no FILE given");
-    }
     if (line_.action != Action::Run) line_.operands.clear();
     return line_;
   }
@@ -116,9 +113,6 @@ class Parse {
 
   void TakeFile(const std::string& argument) {
     if (argument.empty()) return Fail("FILE is an empty name");
-    if (!line_.operands.empty() && operands_ == Operands::OneFile) {
-      return Fail("one FILE only, got '" + line_.operands.front() + "' and '" + argument + "'");
-    }
     line_.operands.push_back(argument);
   }
 

@@ -44,8 +44,7 @@ enum class Operands {
   // The first of them, or the first option not in the table, and all after
   // it: another program's command line.
   Rest,
-  OneFile,  // exactly one, FILE, with options on either side of it
-  Files,    // any number, with options on either side of them
+  Files,  // any number, with options on either side of them
 };
 
 // What a command line asks for. -h, --help and --version are every program's.

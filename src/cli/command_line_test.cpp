@@ -34,7 +34,7 @@ struct Parsed {
   Settings settings;
 };
 
-Parsed Parse(std::vector<std::string> arguments, Operands operands = Operands::OneFile) {
+Parsed Parse(std::vector<std::string> arguments, Operands operands = Operands::Files) {
   Parsed parsed;
   parsed.line = ParseCommandLine(Options, operands, arguments, parsed.settings);
   return parsed;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

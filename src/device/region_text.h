@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

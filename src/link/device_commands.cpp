@@ -1,6 +1,6 @@
 #include "link/device_commands.h"
 
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 
 namespace isp84 {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "link/link.h"
 #include "platform/console.h"
-#include "target/part.h"
+#include "chip/part.h"
 #include "timing/timing.h"
 
 namespace isp84 {

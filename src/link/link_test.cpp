@@ -9,7 +9,7 @@
 
 #include "link/device_commands.h"
 #include "platform/run_end.h"
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 #include "testing/fake_stop_request.h"
 #include "testing/memory_console.h"
 #include "testing/stops_with.h"

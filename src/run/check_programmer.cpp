@@ -4,7 +4,7 @@
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 #include "text/format.h"
 
 namespace isp84 {

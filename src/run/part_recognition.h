@@ -4,7 +4,7 @@
 
 #include "link/device_commands.h"
 #include "platform/console.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

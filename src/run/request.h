@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/file_writer.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

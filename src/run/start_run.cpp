@@ -1,6 +1,6 @@
 #include "run/start_run.h"
 
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 
 namespace isp84 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

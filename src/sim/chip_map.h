@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "hexfile/chip_image.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sim/chip_commands.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

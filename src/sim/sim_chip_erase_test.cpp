@@ -11,8 +11,8 @@ namespace {
 
 using testing::SerialDriver;
 
-// A part's bulk erase as DS30262E 2.3.1.9 and 2.3.1.10 and CHIPS.md give
-// it, from programming-mode entry, waiting waitMs for the cycle.
+// A part's bulk erase as DS30262E 2.3.1.9 and 2.3.1.10 (p.7) give it, from
+// programming-mode entry, waiting waitMs for the cycle.
 using EraseScript = void (*)(SerialDriver& driver, uint16_t waitMs);
 
 // A load of all 1s, then the erase command before the cycle.

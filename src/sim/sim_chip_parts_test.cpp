@@ -11,8 +11,10 @@ namespace {
 
 using testing::SerialDriver;
 
-// Each part's facts as CHIPS.md and DS30262E give them, not as target/part.h
-// holds them: the simulated chip is checked against the documents.
+// Each part's facts as its document gives them, not as chip/part.h holds
+// them: the simulated chip is checked against the documents. DS30262E p.2
+// (Figure 2-1: 1K words, 512 on the PIC16F83) and p.5 (Figure 2-2: 8 ms on
+// the PIC16F84A, 20 ms on the others).
 struct PartCase {
   const Part* part;
   int32_t programWords;

@@ -12,12 +12,12 @@
 #include "sim/sim_clock.h"
 #include "sim/sim_settings.h"
 #include "sim/wall_clock.h"
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 
 namespace isp84 {
 
 // The programmer circuit on the parallel port, with the lines of
-// target/circuit_lines.h: MCLR is low while ResetLine is set, else at the
+// chip/circuit_lines.h: MCLR is low while ResetLine is set, else at the
 // programming voltage while VppLine is set, else at the supply.
 template <CircuitTime Time>
 class BasicSimCircuit final : public Port {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84 {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 
 namespace isp84 {
 

@@ -4,7 +4,7 @@ namespace isp84 {
 
 namespace {
 
-// Wider than TwoDigitText's argument so a date field is never narrowed first.
+// Takes an int so that a date field is never narrowed first.
 std::string LastTwoDigits(int value) {
   std::string text = std::to_string(value);
   text.insert(text.begin(), '0');
@@ -30,10 +30,6 @@ std::string HexWordText(int32_t value) {
     text[3 - i] = HexDigit(static_cast<int16_t>((bits >> (4 * i)) & 0xF));
   }
   return text;
-}
-
-std::string TwoDigitText(int16_t value) {
-  return LastTwoDigits(value);
 }
 
 std::string FileDateText(const FileDate& date) {

@@ -11,7 +11,6 @@ namespace isp84 {
 char HexDigit(int16_t value);                    // 16 and above give X
 std::string HexByteText(int16_t value);          // two digits
 std::string HexWordText(int32_t value);          // four digits of the low 16 bits
-std::string TwoDigitText(int16_t value);         // the last two decimal digits
 std::string FileDateText(const FileDate& date);  // 07/01/98 @ 16:45
 
 }  // namespace isp84

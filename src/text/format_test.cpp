@@ -30,15 +30,6 @@ TEST(HexWordTextTest, GivesTheLowSixteenBitsAsFourDigits) {
   for (const auto& c : cases) EXPECT_EQ(HexWordText(c.value), c.text) << c.value;
 }
 
-TEST(TwoDigitTextTest, GivesTheLastTwoDecimalDigits) {
-  const struct {
-    int16_t value;
-    const char* text;
-  } cases[] = {{0, "00"},    {7, "07"},    {42, "42"}, {100, "00"},
-               {1999, "99"}, {2000, "00"}, {-5, "-5"}};
-  for (const auto& c : cases) EXPECT_EQ(TwoDigitText(c.value), c.text) << c.value;
-}
-
 TEST(FileDateTextTest, GivesDayMonthYearAndTimeInTwoDigitFields) {
   const struct {
     FileDate date;

@@ -10,9 +10,8 @@ namespace isp84 {
 void Timing::RunDelayCalibration(Console& console) {
   console.Write("Delay loop cal:  ");
   const int32_t raw = CalibrateDelay(clock_, stop_);
-  calibrationValue_ = raw / 10.0;
   char value[32];
-  std::snprintf(value, sizeof value, "%6.1f", calibrationValue_);
+  std::snprintf(value, sizeof value, "%6.1f", raw / 10.0);
   console.WriteLine(value);
   // A factor of 0 would drop every timed wait, and with them the programming
   // cycles; an accurate delay often measures just under nominal.

@@ -23,13 +23,11 @@ class Timing {
   void TimedWait(uint16_t n);
 
   int32_t DelayFactor() const { return delayFactor_; }
-  double CalibrationValue() const { return calibrationValue_; }
 
  private:
   Clock& clock_;
   StopRequest& stop_;
   int32_t delayFactor_ = 1;
-  double calibrationValue_ = 1.0;
 };
 
 }  // namespace isp84

@@ -2,7 +2,7 @@
 
 #include "e2e/read_session.h"
 #include "e2e/session.h"
-#include "target/part.h"
+#include "chip/part.h"
 
 namespace isp84::testing {
 namespace {

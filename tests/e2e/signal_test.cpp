@@ -8,7 +8,7 @@
 
 #include "e2e/session.h"
 #include "sim/sim_clock.h"
-#include "target/circuit_lines.h"
+#include "chip/circuit_lines.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 #include "testing/scratch_directory.h"

@@ -1,4 +1,4 @@
-#include "target/part.h"
+#include "chip/part.h"
 
 #include <algorithm>
 

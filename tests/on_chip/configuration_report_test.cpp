@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chip/programmer_on_chip.h"
+#include "on_chip/programmer_on_chip.h"
 
 namespace isp84::testing {
 namespace {
