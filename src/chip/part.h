@@ -35,17 +35,62 @@ struct MemoryRegion {
   int32_t last() const { return first + cells - 1; }
 };
 
+// One value of a configuration field, as the report names it.
+struct FieldValue {
+  uint16_t bits;  // within the field's mask
+  std::string_view text;
+};
+
+// A field of the configuration word by the name a user of the part knows,
+// with a text for each value its bits can take. Its bits need not be
+// adjacent: the PIC16F628A's oscillator is bits 4 and 1:0.
+struct ConfigField {
+  std::string_view name;
+  uint16_t mask;
+  std::span<const FieldValue> values;
+
+  std::string_view TextOf(uint16_t word) const {
+    for (const FieldValue& value : values) {
+      if ((word & mask) == value.bits) return value.text;
+    }
+    return "?";
+  }
+};
+
 // The configuration word's bits. A set protection bit means no protection.
 struct ConfigurationBits {
+  // The bits the part holds; the others read as 1 unless readAsZero has them.
   uint16_t implemented;
+  uint16_t readAsZero;
+  // Every protection bit; a clear one protects program memory or EE data.
   uint16_t protection;
+  // The protection bits that make EE data read 0.
+  uint16_t dataProtection;
   // The bits written as 1 to keep protection off, and cleared to set it:
   // the protection bits, or more where the part in the socket is not sure.
   uint16_t protectionLoad;
-  uint16_t powerUpTimer;
-  bool powerUpTimerOnWhenSet;
-  uint16_t watchdog;
+  // The fields the report shows after the protection line, in order.
+  std::span<const ConfigField> fields;
+  // Where the part runs from its own oscillator with MCLR as a port pin, it
+  // runs as soon as it has power and MCLR cannot hold it in reset.
+  uint16_t mclrEnable;  // 0: MCLR is always MCLR
   uint16_t oscillator;
+  std::span<const uint16_t> internalOscillators;
+
+  // The protection bits that make program memory read 0.
+  constexpr uint16_t ProgramProtection() const {
+    const uint16_t program = protection & ~dataProtection;
+    return program != 0 ? program : protection;
+  }
+
+  // Such a word keeps a chip from entering programming mode with VDD first.
+  bool LocksOutVddFirst(uint16_t word) const {
+    if (mclrEnable == 0 || (word & mclrEnable) != 0) return false;
+    for (const uint16_t internal : internalOscillators) {
+      if ((word & oscillator) == internal) return true;
+    }
+    return false;
+  }
 };
 
 // The word at DeviceIdAddress of a part that has one.
@@ -55,24 +100,60 @@ struct DeviceId {
   uint16_t revisionMask;
 };
 
-// A command that starts a programming cycle, and how long the programmer
-// gives the cycle.
+// A command that starts a programming cycle, how long the programmer gives
+// the cycle, and the command that ends it where the part needs one.
 struct ProgrammingCycle {
   int16_t command;
   uint16_t waitMilliseconds;
+  int16_t endCommand = -1;  // none
 };
 
-// How the part's program memory is bulk erased: a load of all ones first or
-// not, then command 9, or commands 1 and 7 around the cycle.
-enum class BulkErase : uint8_t { Command9, LoadedCommand9, LoadedCommands1And7 };
+// How program memory, the ID locations and the configuration word take a
+// write: one word erased and programmed by one cycle; one word programmed
+// only, its bits only cleared, so that a 0 becomes 1 only by a bulk erase;
+// or rows of rowWords loaded, then one cycle erases and programs the row.
+enum class WriteScheme : uint8_t { EraseAndProgramWord, ProgramOnlyAfterBulkErase, Rows };
+
+// One step of an erase sequence.
+struct EraseStep {
+  enum class Kind : uint8_t {
+    Command,            // value: the command
+    LoadProgramData,    // value: the data
+    LoadEepromData,     // value: the data
+    LoadConfiguration,  // value: the data; the counter goes to 0x2000
+    LoadProtectionOff,  // load configuration with the part's protectionLoad
+    Increments,         // value: how many
+    Wait,               // value: milliseconds
+  };
+  Kind kind;
+  int32_t value;
+};
+
+// The part's erases, each a sequence of commands, loads and waits.
+struct EraseSchemes {
+  // From wherever the chip stands.
+  std::span<const EraseStep> programMemory;
+  std::span<const EraseStep> eepromData;
+  // From a fresh programming-mode entry: lifts code protection, erasing
+  // program memory, the configuration word and the EE data it protected.
+  std::span<const EraseStep> protectedChip;
+};
+
+// How programming mode is entered: MCLR to Vpp with VDD already on, as this
+// circuit does without its VDD switch, or Vpp before VDD.
+enum class Entry : uint8_t { VddFirst, VppFirst };
+
+// How the simulated chip decodes and obeys commands: its own reading of
+// each family's document, kept apart from what the programmer reads.
+enum class SiliconFamily : uint8_t { Pic16c84, Pic16f84, Pic16f84a, Pic16f62xa, Pic16f87xa };
 
 // What the silicon itself takes, for the simulated chip.
 struct Silicon {
-  int64_t eraseProgramNanoseconds;  // command 8
+  SiliconFamily family;
+  int64_t eraseProgramNanoseconds;  // a word's or a row's write
   int64_t programOnlyNanoseconds;   // command 24; 0 where the part has no such command
+  int64_t eepromNanoseconds;        // an EE data byte's write
   int64_t bulkEraseNanoseconds;
-  // The part decodes only the low four bits of most commands.
-  bool ignoresTopCommandBits;
   // A bulk erase with the address counter in the configuration space erases
   // the ID locations too, never the configuration word (DS30262E 2.3.1.9).
   bool bulkEraseTakesIdsInConfigurationSpace;
@@ -85,11 +166,17 @@ struct Part {
   std::array<MemoryRegion, 4> memories;
   ConfigurationBits config;
   std::optional<DeviceId> deviceId;
+  WriteScheme writeScheme;
+  // Rows: the program memory words one cycle writes, and the ID locations'.
+  int32_t rowWords;
+  int32_t idRowWords;
   // Every word, and where the part has programOnly every word that does not
-  // read erased, is programmed by eraseProgram.
-  ProgrammingCycle eraseProgram;
+  // read erased, is programmed by write; EE data by eepromWrite.
+  ProgrammingCycle write;
   std::optional<ProgrammingCycle> programOnly;
-  BulkErase bulkErase;
+  ProgrammingCycle eepromWrite;
+  EraseSchemes erase;
+  Entry entry;
   Silicon silicon;
 
   const MemoryRegion& Memory(Region region) const {
@@ -104,9 +191,62 @@ struct Part {
   bool Identifies(uint16_t deviceIdWord) const {
     return deviceId && (deviceIdWord & deviceId->mask) == deviceId->value;
   }
+  // A part without a device ID shows its missing configuration bits as 1s.
+  bool ShowsOwnConfigBits(uint16_t configWord) const {
+    const uint16_t missing = WordBits & ~config.implemented & ~config.readAsZero;
+    return (configWord & missing) == missing;
+  }
 };
 
 inline constexpr int64_t Milliseconds = 1'000'000;  // in nanoseconds
+
+// The report's fields of the PIC16C84 family (DS30262E p.11, Register 3-1).
+inline constexpr FieldValue Oscillators84[] = {{0, "LP"}, {1, "XT"}, {2, "HS"}, {3, "RC"}};
+inline constexpr FieldValue TimerOnWhenSet[] = {{0x0008, "ON"}, {0, "OFF"}};
+inline constexpr FieldValue TimerOnWhenClear[] = {{0, "ON"}, {0x0008, "OFF"}};
+inline constexpr FieldValue WatchdogValues[] = {{0x0004, "ON"}, {0, "OFF"}};
+inline constexpr ConfigField Pic16c84Fields[] = {
+    {"Power-up timer", 0x0008, TimerOnWhenSet},
+    {"Watchdog timer", 0x0004, WatchdogValues},
+    {"Oscillator type", 0x0003, Oscillators84},
+};
+inline constexpr ConfigField Flash84Fields[] = {
+    {"Power-up timer", 0x0008, TimerOnWhenClear},
+    {"Watchdog timer", 0x0004, WatchdogValues},
+    {"Oscillator type", 0x0003, Oscillators84},
+};
+
+// The erases of the 84 family: DS30262E 2.3.1.9 and 2.3.1.10 (p.7), and
+// disabling code protection, 4.1 (p.10). The 16C84's bulk erase takes no load.
+using Step = EraseStep::Kind;
+inline constexpr EraseStep Pic16c84ProgramErase[] = {
+    {Step::Command, 9}, {Step::Command, 8}, {Step::Wait, 30}};
+inline constexpr EraseStep Pic16c84EepromErase[] = {
+    {Step::LoadEepromData, BlankWord}, {Step::Command, 11}, {Step::Command, 8}, {Step::Wait, 30}};
+inline constexpr EraseStep ProtectedErase30[] = {
+    {Step::LoadProtectionOff, 0}, {Step::Increments, 7}, {Step::Command, 1}, {Step::Command, 7},
+    {Step::Command, 8},           {Step::Wait, 30},      {Step::Command, 1}, {Step::Command, 7}};
+inline constexpr EraseStep ProtectedErase10[] = {
+    {Step::LoadProtectionOff, 0}, {Step::Increments, 7}, {Step::Command, 1}, {Step::Command, 7},
+    {Step::Command, 8},           {Step::Wait, 10},      {Step::Command, 1}, {Step::Command, 7}};
+inline constexpr EraseStep Pic16f84aProgramErase[] = {
+    {Step::LoadProgramData, BlankWord}, {Step::Command, 9}, {Step::Command, 8}, {Step::Wait, 10}};
+inline constexpr EraseStep Pic16f84aEepromErase[] = {
+    {Step::LoadEepromData, BlankWord}, {Step::Command, 11}, {Step::Command, 8}, {Step::Wait, 10}};
+inline constexpr EraseStep Pic16f84ProgramErase[] = {{Step::LoadProgramData, BlankWord},
+                                                     {Step::Command, 1},
+                                                     {Step::Command, 7},
+                                                     {Step::Command, 8},
+                                                     {Step::Wait, 30},
+                                                     {Step::Command, 1},
+                                                     {Step::Command, 7}};
+inline constexpr EraseStep Pic16f84EepromErase[] = {{Step::LoadEepromData, BlankWord},
+                                                    {Step::Command, 1},
+                                                    {Step::Command, 7},
+                                                    {Step::Command, 8},
+                                                    {Step::Wait, 30},
+                                                    {Step::Command, 1},
+                                                    {Step::Command, 7}};
 
 inline constexpr Part Pic16c84{
     .name = "PIC16C84",
@@ -117,33 +257,45 @@ inline constexpr Part Pic16c84{
         {Region::EepromData, 0x2100, 64, BlankEepromByte},
     }},
     .config = {.implemented = 0x001F,
+               .readAsZero = 0,
                .protection = 0x0010,
+               .dataProtection = 0x0010,
                .protectionLoad = 0x0010,
-               .powerUpTimer = 0x0008,
-               .powerUpTimerOnWhenSet = true,
-               .watchdog = 0x0004,
-               .oscillator = 0x0003},
+               .fields = Pic16c84Fields,
+               .mclrEnable = 0,
+               .oscillator = 0x0003,
+               .internalOscillators = {}},
     .deviceId = std::nullopt,
-    .eraseProgram = {8, 30},
+    .writeScheme = WriteScheme::EraseAndProgramWord,
+    .rowWords = 1,
+    .idRowWords = 1,
+    .write = {8, 30},
     .programOnly = std::nullopt,
-    .bulkErase = BulkErase::Command9,
-    .silicon = {.eraseProgramNanoseconds = 10 * Milliseconds,
+    .eepromWrite = {8, 30},
+    .erase = {Pic16c84ProgramErase, Pic16c84EepromErase, ProtectedErase30},
+    .entry = Entry::VddFirst,
+    .silicon = {.family = SiliconFamily::Pic16c84,
+                .eraseProgramNanoseconds = 10 * Milliseconds,
                 .programOnlyNanoseconds = 0,
+                .eepromNanoseconds = 10 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = false,
                 .bulkEraseTakesIdsInConfigurationSpace = false},
 };
 
 // The flash successors share the 16C84's pins and commands; all fourteen
-// configuration bits are implemented, bits 13:4 all protect.
+// configuration bits are implemented, bits 13:4 all protect (DS30262E p.11).
 inline constexpr ConfigurationBits FlashConfiguration{.implemented = WordBits,
+                                                      .readAsZero = 0,
                                                       .protection = 0x3FF0,
+                                                      .dataProtection = 0x3FF0,
                                                       .protectionLoad = 0x3FF0,
-                                                      .powerUpTimer = 0x0008,
-                                                      .powerUpTimerOnWhenSet = false,
-                                                      .watchdog = 0x0004,
-                                                      .oscillator = 0x0003};
+                                                      .fields = Flash84Fields,
+                                                      .mclrEnable = 0,
+                                                      .oscillator = 0x0003,
+                                                      .internalOscillators = {}};
 
+// DS30262E: 1K words, 64 EE bytes (p.2, Figure 2-1); device ID 0x0560 (p.11);
+// command 8 at most 8 ms, 24 at most 4 ms (p.5 Figure 2-2, p.7 2.3.1.8).
 inline constexpr Part Pic16f84a{
     .name = "PIC16F84A",
     .memories = {{
@@ -154,46 +306,243 @@ inline constexpr Part Pic16f84a{
     }},
     .config = FlashConfiguration,
     .deviceId = DeviceId{.mask = 0x3FE0, .value = 0x0560, .revisionMask = 0x001F},
-    .eraseProgram = {8, 10},
+    .writeScheme = WriteScheme::EraseAndProgramWord,
+    .rowWords = 1,
+    .idRowWords = 1,
+    .write = {8, 10},
     .programOnly = ProgrammingCycle{24, 5},
-    .bulkErase = BulkErase::LoadedCommand9,
-    .silicon = {.eraseProgramNanoseconds = 8 * Milliseconds,
+    .eepromWrite = {8, 10},
+    .erase = {Pic16f84aProgramErase, Pic16f84aEepromErase, ProtectedErase10},
+    .entry = Entry::VddFirst,
+    .silicon = {.family = SiliconFamily::Pic16f84a,
+                .eraseProgramNanoseconds = 8 * Milliseconds,
                 .programOnlyNanoseconds = 4 * Milliseconds,
+                .eepromNanoseconds = 8 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = true,
                 .bulkEraseTakesIdsInConfigurationSpace = true},
 };
 
+// DS30262E: 20 ms cycles on the parts other than the PIC16F84A (p.5).
 inline constexpr Part Pic16f84{
     .name = "PIC16F84",
     .memories = Pic16f84a.memories,
     .config = FlashConfiguration,
     .deviceId = std::nullopt,
-    .eraseProgram = {8, 30},
+    .writeScheme = WriteScheme::EraseAndProgramWord,
+    .rowWords = 1,
+    .idRowWords = 1,
+    .write = {8, 30},
     .programOnly = std::nullopt,
-    .bulkErase = BulkErase::LoadedCommands1And7,
-    .silicon = {.eraseProgramNanoseconds = 20 * Milliseconds,
+    .eepromWrite = {8, 30},
+    .erase = {Pic16f84ProgramErase, Pic16f84EepromErase, ProtectedErase30},
+    .entry = Entry::VddFirst,
+    .silicon = {.family = SiliconFamily::Pic16f84,
+                .eraseProgramNanoseconds = 20 * Milliseconds,
                 .programOnlyNanoseconds = 0,
+                .eepromNanoseconds = 20 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
-                .ignoresTopCommandBits = false,
                 .bulkEraseTakesIdsInConfigurationSpace = false},
 };
 
-inline constexpr Part Pic16f83{
-    .name = "PIC16F83",
-    .memories = {{
-        {Region::ProgramMemory, 0x0000, 512, WordBits},
-        Pic16f84.memories[1],
-        Pic16f84.memories[2],
-        Pic16f84.memories[3],
-    }},
-    .config = FlashConfiguration,
-    .deviceId = std::nullopt,
-    .eraseProgram = Pic16f84.eraseProgram,
-    .programOnly = std::nullopt,
-    .bulkErase = Pic16f84.bulkErase,
-    .silicon = Pic16f84.silicon,
+// DS30262E p.2: 512 words, 0x000-0x1FF.
+inline constexpr Part Pic16f83 = [] {
+  Part part = Pic16f84;
+  part.name = "PIC16F83";
+  part.memories[0].cells = 512;
+  return part;
+}();
+
+// The PIC16F627A, 628A and 648A, DS41196G. Configuration (p.17, Register
+// 3-1): CP bit 13, bits 12:9 read 1, CPD 8, LVP 7, BOREN 6, MCLRE 5, FOSC2
+// bit 4 with FOSC1:0 bits 1:0, PWRTE 3 (0 = on), WDTE 2.
+inline constexpr FieldValue Oscillators62xa[] = {
+    {0x0000, "LP"},     {0x0001, "XT"},         {0x0002, "HS"},
+    {0x0003, "EC"},     {0x0010, "INTOSC I/O"}, {0x0011, "INTOSC CLKOUT"},
+    {0x0012, "RC I/O"}, {0x0013, "RC CLKOUT"},
 };
+inline constexpr FieldValue OnWhenSetBit8[] = {{0x0100, "OFF"}, {0, "ON"}};
+inline constexpr FieldValue LvpValues[] = {{0x0080, "ON"}, {0, "OFF"}};
+inline constexpr FieldValue BrownOutValues[] = {{0x0040, "ON"}, {0, "OFF"}};
+inline constexpr FieldValue MclrValues[] = {{0x0020, "MCLR"}, {0, "I/O (internal MCLR)"}};
+inline constexpr ConfigField Pic16f62xaFields[] = {
+    {"Data protection", 0x0100, OnWhenSetBit8},   {"Low-voltage prog", 0x0080, LvpValues},
+    {"Brown-out reset", 0x0040, BrownOutValues},  {"MCLR pin", 0x0020, MclrValues},
+    {"Power-up timer", 0x0008, TimerOnWhenClear}, {"Watchdog timer", 0x0004, WatchdogValues},
+    {"Oscillator type", 0x0013, Oscillators62xa},
+};
+inline constexpr uint16_t Intosc62xa[] = {0x0010, 0x0011};
+
+// Bulk erase of program memory: a load of 0x3FFF, command 9, TERA (p.11,
+// 3.1); from the configuration space it takes the ID locations too, and it
+// always takes the configuration word and, under CPD, EE data (p.11, Table
+// 3-1). Bulk erase of EE data: command 11, TERA (p.12, 3.2). TERA at most
+// 6 ms (p.20, Table 4-1). No commands 1, 7 or 24 (p.5, Table 2-3).
+inline constexpr EraseStep Pic16f62xaProgramErase[] = {
+    {Step::LoadProgramData, BlankWord}, {Step::Command, 9}, {Step::Wait, 6}};
+inline constexpr EraseStep Pic16f62xaEepromErase[] = {{Step::Command, 11}, {Step::Wait, 6}};
+inline constexpr EraseStep Pic16f62xaProtectedErase[] = {{Step::LoadConfiguration, BlankWord},
+                                                         {Step::LoadProgramData, BlankWord},
+                                                         {Step::Command, 9},
+                                                         {Step::Wait, 6}};
+
+// 1K words and 128 EE bytes (p.3, Tables 2-1 and 2-2); ID 0x1040 in bits
+// 13:5 (p.17, Table 3-2). Command 8 programs only, TPROG at most 4 ms, EE
+// data TDPROG at most 6 ms (p.8 2.4.4; p.20 Table 4-1). Vpp before VDD
+// (p.6, Figure 2-2).
+inline constexpr Part Pic16f627a{
+    .name = "PIC16F627A",
+    .memories = {{
+        {Region::ProgramMemory, 0x0000, 1024, WordBits},
+        {Region::IdLocation, ConfigurationSpace, 4, WordBits},
+        {Region::ConfigWord, ConfigWordAddress, 1, 0x21FF},
+        {Region::EepromData, 0x2100, 128, BlankEepromByte},
+    }},
+    .config = {.implemented = 0x21FF,
+               .readAsZero = 0,
+               .protection = 0x2100,
+               .dataProtection = 0x0100,
+               .protectionLoad = 0x2100,
+               .fields = Pic16f62xaFields,
+               .mclrEnable = 0x0020,
+               .oscillator = 0x0013,
+               .internalOscillators = Intosc62xa},
+    .deviceId = DeviceId{.mask = 0x3FE0, .value = 0x1040, .revisionMask = 0x001F},
+    .writeScheme = WriteScheme::ProgramOnlyAfterBulkErase,
+    .rowWords = 1,
+    .idRowWords = 1,
+    .write = {8, 4},
+    .programOnly = std::nullopt,
+    .eepromWrite = {8, 6},
+    .erase = {Pic16f62xaProgramErase, Pic16f62xaEepromErase, Pic16f62xaProtectedErase},
+    .entry = Entry::VppFirst,
+    .silicon = {.family = SiliconFamily::Pic16f62xa,
+                .eraseProgramNanoseconds = 0,
+                .programOnlyNanoseconds = 4 * Milliseconds,
+                .eepromNanoseconds = 6 * Milliseconds,
+                .bulkEraseNanoseconds = 6 * Milliseconds,
+                .bulkEraseTakesIdsInConfigurationSpace = true},
+};
+
+// 2K words, 128 EE bytes, ID 0x1060 (DS41196G p.3, p.17).
+inline constexpr Part Pic16f628a = [] {
+  Part part = Pic16f627a;
+  part.name = "PIC16F628A";
+  part.memories[0].cells = 2048;
+  part.deviceId->value = 0x1060;
+  return part;
+}();
+
+// 4K words, 256 EE bytes, ID 0x1100 (DS41196G p.3, p.17).
+inline constexpr Part Pic16f648a = [] {
+  Part part = Pic16f627a;
+  part.name = "PIC16F648A";
+  part.memories[0].cells = 4096;
+  part.memories[3].cells = 256;
+  part.deviceId->value = 0x1100;
+  return part;
+}();
+
+// The PIC16F873A, 874A, 876A and 877A, DS39589B. Configuration (p.13,
+// Register 3-1): CP bit 13, bit 12 reads 1, DEBUG 11, WRT1:0 10:9, CPD 8,
+// LVP 7, BOREN 6, bits 5:4 read 1, PWRTEN 3 (0 = on), WDTEN 2, FOSC 1:0.
+inline constexpr FieldValue DebugValues[] = {{0x0800, "OFF"}, {0, "ON"}};
+// WRT1:0 protect less of the 4K parts than of the 8K parts (p.13).
+inline constexpr FieldValue WriteProtect4k[] = {
+    {0x0600, "OFF"}, {0x0400, "0000-00FF"}, {0x0200, "0000-03FF"}, {0, "0000-07FF"}};
+inline constexpr FieldValue WriteProtect8k[] = {
+    {0x0600, "OFF"}, {0x0400, "0000-00FF"}, {0x0200, "0000-07FF"}, {0, "0000-0FFF"}};
+inline constexpr ConfigField Pic16f87xaFields[] = {
+    {"Debugger", 0x0800, DebugValues},           {"Flash write protect", 0x0600, WriteProtect4k},
+    {"Data protection", 0x0100, OnWhenSetBit8},  {"Low-voltage prog", 0x0080, LvpValues},
+    {"Brown-out reset", 0x0040, BrownOutValues}, {"Power-up timer", 0x0008, TimerOnWhenClear},
+    {"Watchdog timer", 0x0004, WatchdogValues},  {"Oscillator type", 0x0003, Oscillators84},
+};
+
+inline constexpr ConfigField Pic16f87xa8kFields[] = {
+    {"Debugger", 0x0800, DebugValues},
+    {"Flash write protect", 0x0600, WriteProtect8k},
+    Pic16f87xaFields[2],
+    Pic16f87xaFields[3],
+    Pic16f87xaFields[4],
+    Pic16f87xaFields[5],
+    Pic16f87xaFields[6],
+    Pic16f87xaFields[7],
+};
+
+// Bulk erases: command 9 or 11, then command 8, internally timed; no load
+// needed; refused while CP or CPD is set (p.8 2.5.1, p.19 Figures 6-8 and
+// 6-9). Chip Erase, command 31, the only erase of a protected chip, takes
+// everything, from the configuration space the ID locations too (p.8
+// 2.5.1.3, 2.5.2). tprog2 and tprog3 at most 8 ms (p.16, Table 6-1).
+inline constexpr EraseStep Pic16f87xaProgramErase[] = {
+    {Step::Command, 9}, {Step::Command, 8}, {Step::Wait, 8}};
+inline constexpr EraseStep Pic16f87xaEepromErase[] = {
+    {Step::Command, 11}, {Step::Command, 8}, {Step::Wait, 8}};
+inline constexpr EraseStep Pic16f87xaChipErase[] = {
+    {Step::LoadConfiguration, BlankWord}, {Step::Command, 31}, {Step::Wait, 8}};
+
+// 4K words, 128 EE bytes (p.3, 2.2; p.4, Figure 2-1); ID 0x0E40 in bits
+// 13:4 with a 4-bit revision (p.13, Table 3-1). Command 8 erases and
+// programs a row of eight loaded words, the low three PC bits ignored, at
+// most 8 ms (p.6, 2.4.2.7; p.16); the ID locations as four loads and one
+// cycle (p.11, Figure 2-4). VDD first (p.5, 2.4).
+inline constexpr Part Pic16f873a{
+    .name = "PIC16F873A",
+    .memories = {{
+        {Region::ProgramMemory, 0x0000, 4096, WordBits},
+        {Region::IdLocation, ConfigurationSpace, 4, WordBits},
+        {Region::ConfigWord, ConfigWordAddress, 1, 0x2FCF},
+        {Region::EepromData, 0x2100, 128, BlankEepromByte},
+    }},
+    .config = {.implemented = 0x2FCF,
+               .readAsZero = 0,
+               .protection = 0x2100,
+               .dataProtection = 0x0100,
+               .protectionLoad = 0x2100,
+               .fields = Pic16f87xaFields,
+               .mclrEnable = 0,
+               .oscillator = 0x0003,
+               .internalOscillators = {}},
+    .deviceId = DeviceId{.mask = 0x3FF0, .value = 0x0E40, .revisionMask = 0x000F},
+    .writeScheme = WriteScheme::Rows,
+    .rowWords = 8,
+    .idRowWords = 4,
+    .write = {8, 8},
+    .programOnly = std::nullopt,
+    .eepromWrite = {8, 8},
+    .erase = {Pic16f87xaProgramErase, Pic16f87xaEepromErase, Pic16f87xaChipErase},
+    .entry = Entry::VddFirst,
+    .silicon = {.family = SiliconFamily::Pic16f87xa,
+                .eraseProgramNanoseconds = 8 * Milliseconds,
+                .programOnlyNanoseconds = 1 * Milliseconds,
+                .eepromNanoseconds = 8 * Milliseconds,
+                .bulkEraseNanoseconds = 8 * Milliseconds,
+                .bulkEraseTakesIdsInConfigurationSpace = true},
+};
+
+// DS39589B: the 874A as the 873A with ID 0x0E60; the 876A and 877A 8K words
+// and 256 EE bytes, IDs 0x0E00 and 0x0E20 (p.3, p.4, p.13).
+inline constexpr Part Pic16f874a = [] {
+  Part part = Pic16f873a;
+  part.name = "PIC16F874A";
+  part.deviceId->value = 0x0E60;
+  return part;
+}();
+inline constexpr Part Pic16f876a = [] {
+  Part part = Pic16f873a;
+  part.name = "PIC16F876A";
+  part.memories[0].cells = 8192;
+  part.memories[3].cells = 256;
+  part.config.fields = Pic16f87xa8kFields;
+  part.deviceId->value = 0x0E00;
+  return part;
+}();
+inline constexpr Part Pic16f877a = [] {
+  Part part = Pic16f876a;
+  part.name = "PIC16F877A";
+  part.deviceId->value = 0x0E20;
+  return part;
+}();
 
 // A chip that reads as a PIC16C84 but was not named. A PIC16F84 or PIC16F83
 // reads the same until it is protected, and protects with bits 13:4 all
@@ -205,7 +554,9 @@ inline constexpr Part Pic16c84Unnamed = [] {
 }();
 
 // Every part a user can name, the default first.
-inline constexpr std::array<const Part*, 4> Parts{&Pic16c84, &Pic16f84a, &Pic16f84, &Pic16f83};
+inline constexpr std::array<const Part*, 11> Parts{
+    &Pic16c84,   &Pic16f84a,  &Pic16f84,   &Pic16f83,   &Pic16f627a, &Pic16f628a,
+    &Pic16f648a, &Pic16f873a, &Pic16f874a, &Pic16f876a, &Pic16f877a};
 
 // The part a user names: 16f84a or PIC16F84A, in any case. Null, with the
 // reason in error, for a part that is unknown or cannot be programmed here.

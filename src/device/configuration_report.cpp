@@ -1,11 +1,17 @@
 #include "device/configuration_report.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "text/format.h"
 
 namespace isp84 {
+namespace {
+
+// Where the report's values start.
+constexpr std::size_t ReportColumn = 20;
+
+}  // namespace
 
 void ReportConfiguration(DeviceCommands& device, Console& console, const Part& part) {
   const MemoryRegion& idLocations = part.Memory(Region::IdLocation);
@@ -19,9 +25,6 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
   device.SendBareIncrements(ConfigWordAddress - idLocations.last() - 1);
   const ConfigurationBits& config = part.config;
   const int32_t bits = device.ReadProgramData() & config.implemented;
-  const bool powerUpTimer = ((bits & config.powerUpTimer) != 0) == config.powerUpTimerOnWhenSet;
-
-  static constexpr std::array<const char*, 4> Oscillators = {"LP", "XT", "HS", "RC"};
   // A word of more than eight implemented bits shows them all.
   console.WriteLine("Config word:        " + (config.implemented > 0xFF
                                                   ? HexWordText(bits)
@@ -29,10 +32,11 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
   console.WriteLine("Hex ID nibbles:     " + ids);
   console.WriteLine(part.Protected(static_cast<uint16_t>(bits)) ? "Code protection:    ON"
                                                                 : "Code Protection:    OFF");
-  console.WriteLine(powerUpTimer ? "Power-up timer:     ON" : "Power-up timer:     OFF");
-  console.WriteLine((bits & config.watchdog) != 0 ? "Watchdog timer:     ON"
-                                                  : "Watchdog timer:     OFF");
-  console.WriteLine(std::string("Oscillator type:    ") + Oscillators[bits & config.oscillator]);
+  for (const ConfigField& field : config.fields) {
+    std::string label = std::string(field.name) + ":";
+    label.resize(std::max<std::size_t>(label.size() + 1, ReportColumn), ' ');
+    console.WriteLine(label + std::string(field.TextOf(static_cast<uint16_t>(bits))));
+  }
   console.EndLine();
   device.LeaveRunning();
 }

@@ -47,11 +47,10 @@ int32_t WordProgrammer::Read(Region region) {
 
 const ProgrammingCycle& WordProgrammer::CycleFor(Region region, int32_t read) const {
   // A part that can program without erasing saves the erase on a word that
-  // already reads erased; EE data always takes the full cycle.
-  if (part_.programOnly && region != Region::EepromData && read == BlankWord) {
-    return *part_.programOnly;
-  }
-  return part_.eraseProgram;
+  // already reads erased; EE data has its own cycle.
+  if (region == Region::EepromData) return part_.eepromWrite;
+  if (part_.programOnly && read == BlankWord) return *part_.programOnly;
+  return part_.write;
 }
 
 bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {

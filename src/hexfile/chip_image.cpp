@@ -170,7 +170,8 @@ int32_t WordAddressOf(const Part& part, ChipCell cell) {
 uint16_t CellValue(const ChipContents& chip, ChipCell cell) {
   const uint16_t value = chip.Cells(cell.region)[cell.index];
   if (cell.region != Region::ConfigWord) return value;
-  return static_cast<uint16_t>((WordBits & ~chip.part->config.implemented) | value);
+  const ConfigurationBits& config = chip.part->config;
+  return static_cast<uint16_t>((WordBits & ~config.implemented & ~config.readAsZero) | value);
 }
 
 void SetCell(ChipContents& chip, ChipCell cell, uint16_t value) {

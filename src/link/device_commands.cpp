@@ -3,15 +3,6 @@
 #include "chip/circuit_lines.h"
 
 namespace isp84 {
-namespace {
-
-constexpr int IncrementsToConfigWord = ConfigWordAddress - ConfigurationSpace;
-// Commands 1 and 7 around a programming cycle erase instead of writing.
-constexpr int16_t RowSelectFirst = 1;
-constexpr int16_t RowSelectSecond = 7;
-
-}  // namespace
-
 void DeviceCommands::EnterProgramMode() {
   for (uint8_t value : {RunValue, ResetValue, ResetLowValue, ProgramLowValue, IdleValue}) {
     link_.WriteData(value);
@@ -43,6 +34,7 @@ void DeviceCommands::LoadEepromData(int32_t data) {
 void DeviceCommands::BeginProgramming(const ProgrammingCycle& cycle) {
   link_.SendCommand(cycle.command);
   timing_.TimedWait(cycle.waitMilliseconds);
+  if (cycle.endCommand >= 0) link_.SendCommand(cycle.endCommand);
   console_.WriteChar('*');
 }
 
@@ -67,11 +59,6 @@ void DeviceCommands::AdvanceTo(int32_t target) {
 void DeviceCommands::SendBareCommand(int16_t command) {
   link_.SendCommand(command);
   addressCounter_ = UnknownAddress;
-}
-
-void DeviceCommands::SendRowSelects() {
-  SendBareCommand(RowSelectFirst);
-  SendBareCommand(RowSelectSecond);
 }
 
 void DeviceCommands::SendBareIncrements(int count) {
@@ -102,16 +89,8 @@ void DeviceCommands::EraseProtectedDevice(const Part& part) {
     timing_.TimedWait(100);
     console_.WriteChar('.');
   }
-  const uint16_t wait = part.eraseProgram.waitMilliseconds;
-  // Bare: the chip moves to 0x2000 without AddressCounter. The load's set
-  // protection bits are what lets the sequence lift the protection.
-  SendBareCommand(LoadConfigurationCommand);
-  link_.SendDataWord(part.config.protectionLoad);
-  SendBareIncrements(IncrementsToConfigWord);
-  SendRowSelects();
-  SendBareCommand(BeginProgrammingCommand);
-  timing_.TimedWait(wait);
-  SendRowSelects();
+  addressCounter_ = 0;
+  RunErase(part, part.erase.protectedChip);
   timing_.TimedWait(100);
   console_.WriteChar('.');
   EnterProgramMode();
@@ -120,25 +99,41 @@ void DeviceCommands::EraseProtectedDevice(const Part& part) {
 }
 
 void DeviceCommands::BulkEraseProgramMemory(const Part& part) {
-  if (part.bulkErase != BulkErase::Command9) LoadProgramData(BlankWord);
-  EraseWith(part, BulkEraseProgramCommand);
+  RunErase(part, part.erase.programMemory);
 }
 
 void DeviceCommands::BulkEraseEepromData(const Part& part) {
-  LoadEepromData(BlankWord);
-  EraseWith(part, BulkEraseEepromCommand);
+  RunErase(part, part.erase.eepromData);
 }
 
-void DeviceCommands::EraseWith(const Part& part, int16_t command) {
-  const bool rowSelects = part.bulkErase == BulkErase::LoadedCommands1And7;
-  if (rowSelects) {
-    SendRowSelects();
-  } else {
-    SendBareCommand(command);
+void DeviceCommands::RunErase(const Part& part, std::span<const EraseStep> steps) {
+  for (const EraseStep& step : steps) {
+    switch (step.kind) {
+      case EraseStep::Kind::Command:
+        // An erase command moves the chip in ways AddressCounter does not follow.
+        SendBareCommand(static_cast<int16_t>(step.value));
+        break;
+      case EraseStep::Kind::LoadProgramData:
+        LoadProgramData(step.value);
+        break;
+      case EraseStep::Kind::LoadEepromData:
+        LoadEepromData(step.value);
+        break;
+      case EraseStep::Kind::LoadConfiguration:
+        LoadConfiguration(step.value);
+        break;
+      case EraseStep::Kind::LoadProtectionOff:
+        // Its set protection bits are what lets the sequence lift the protection.
+        LoadConfiguration(part.config.protectionLoad);
+        break;
+      case EraseStep::Kind::Increments:
+        SendBareIncrements(step.value);
+        break;
+      case EraseStep::Kind::Wait:
+        timing_.TimedWait(static_cast<uint16_t>(step.value));
+        break;
+    }
   }
-  SendBareCommand(BeginProgrammingCommand);
-  timing_.TimedWait(part.eraseProgram.waitMilliseconds);
-  if (rowSelects) SendRowSelects();
 }
 
 int32_t DeviceCommands::ReadConfigWord() {
@@ -149,8 +144,10 @@ int32_t DeviceCommands::ReadConfigWord() {
 
 void DeviceCommands::ProtectDevice(const Part& part, int32_t configWord) {
   EnterProgramMode();
-  LoadConfiguration(configWord & ~part.config.protectionLoad);
-  SendBareIncrements(IncrementsToConfigWord);
+  const int32_t word = configWord & ~part.config.protectionLoad;
+  LoadConfiguration(word);
+  AdvanceTo(ConfigWordAddress);
+  LoadProgramData(word);
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(100);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "chip/part.h"
 #include "link/link.h"
 #include "platform/console.h"
-#include "chip/part.h"
 #include "timing/timing.h"
 
 namespace isp84 {
@@ -82,9 +83,8 @@ class DeviceCommands {
   void SendBareIncrements(int count);
 
  private:
-  void SendRowSelects();
-  // The erase command, or the row selects, around a programming cycle.
-  void EraseWith(const Part& part, int16_t command);
+  // One of the part's erase sequences, step by step.
+  void RunErase(const Part& part, std::span<const EraseStep> steps);
 
   Link& link_;
   Timing& timing_;

@@ -5,14 +5,17 @@
 namespace isp84 {
 namespace {
 
-// A PIC16C84 reads the configuration bits it lacks as 1s.
-constexpr uint16_t Pic16c84MissingBits = WordBits & ~Pic16c84.config.implemented;
-
 const Part* IdentifiedPart(const ChipIdentity& chip) {
   for (const Part* part : Parts) {
     if (part->Identifies(chip.deviceId)) return part;
   }
   return nullptr;
+}
+
+// A part without a device ID that is told by the 1s of its missing
+// configuration bits alone, as the PIC16C84 is.
+bool ToldByConfigBits(const Part& part) {
+  return !part.deviceId && (WordBits & ~part.config.implemented & ~part.config.readAsZero) != 0;
 }
 
 std::string Revision(const Part& part, const ChipIdentity& chip) {
@@ -23,16 +26,27 @@ std::string NameOption(const Part& part) {
   return "--part " + PartOptionName(part);
 }
 
-// Without an ID, only the PIC16C84 can be told by what it reads.
+// The parts without an ID that the configuration word leaves possible and
+// that nothing else tells apart: the user names one of them.
+std::string NamesToChooseFrom(const ChipIdentity& chip) {
+  std::string names;
+  for (const Part* part : Parts) {
+    if (part->deviceId || ToldByConfigBits(*part)) continue;
+    if (!part->ShowsOwnConfigBits(chip.configWord)) continue;
+    names += (names.empty() ? "" : " or ") + NameOption(*part);
+  }
+  return names;
+}
+
 std::string Unnamed(const ChipIdentity& chip) {
-  const std::string names = NameOption(Pic16f84) + " or " + NameOption(Pic16f83);
+  const std::string names = NamesToChooseFrom(chip);
   if (chip.deviceId == 0 && chip.configWord == 0) {
     return "Device ID and Config Word read 0000: the data line may be held low; if the link is "
            "sound, name the part with " +
            names + ", exiting.";
   }
-  return "Config Word " + HexWordText(chip.configWord) +
-         " is no PIC16C84's: name the part in the socket with " + names +
+  return "Config Word " + HexWordText(chip.configWord) + " is no " +
+         std::string(Parts.front()->name) + "'s: name the part in the socket with " + names +
          "; a bad link reads so too (try isp84 --check), exiting.";
 }
 
@@ -40,14 +54,14 @@ std::string Unnamed(const ChipIdentity& chip) {
 
 const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::string& problem) {
   const Part* identified = IdentifiedPart(chip);
-  const bool pic16c84Bits = (chip.configWord & Pic16c84MissingBits) == Pic16c84MissingBits;
   if (named == nullptr) {
     if (identified != nullptr) return identified;
-    if (pic16c84Bits) return &Pic16c84Unnamed;
+    // The default part, unnamed, may be any part without an ID that reads as it.
+    if (Parts.front()->ShowsOwnConfigBits(chip.configWord)) return &Pic16c84Unnamed;
     problem = Unnamed(chip);
     return nullptr;
   }
-  if (identified != nullptr && identified != named) {
+  if (identified != nullptr && !named->Identifies(chip.deviceId)) {
     problem = "Device ID " + HexWordText(chip.deviceId) + " is a " + std::string(identified->name) +
               " (revision " + Revision(*identified, chip) + "), not a " + std::string(named->name) +
               ": name it with " + NameOption(*identified) + ", exiting.";
@@ -59,7 +73,7 @@ const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::stri
               "): check the part in the socket and the programmer's link, exiting.";
     return nullptr;
   }
-  if (named == &Pic16c84 && !pic16c84Bits) {
+  if (!named->deviceId && !named->ShowsOwnConfigBits(chip.configWord)) {
     problem = Unnamed(chip);
     return nullptr;
   }
@@ -67,7 +81,7 @@ const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::stri
 }
 
 std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip) {
-  if (part.name == Pic16c84.name) return {};
+  if (ToldByConfigBits(part)) return {};
   std::string line = "Device type:        " + std::string(part.name);
   if (part.Identifies(chip.deviceId)) line += " (revision " + Revision(part, chip) + ")";
   return line;

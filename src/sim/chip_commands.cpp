@@ -7,12 +7,35 @@ constexpr int LowCommandBits = 0x0F;
 constexpr int BeginProgrammingCommand = 8;
 constexpr int BeginProgrammingOnlyCommand = 24;
 
-// The command as the part tells it apart: a part that ignores the top two
-// bits still needs them to tell 8 from 24 (DS30262E Table 2-2).
+constexpr int LowFiveBits = 0x1F;
+constexpr int EndProgrammingCommand = 23;
+constexpr int ChipEraseCommand = 31;
+constexpr int Unknown = -1;
+
+// The command as the part tells it apart.
 int Decoded(const Part& part, int command) {
-  if (!part.silicon.ignoresTopCommandBits) return command;
   const int low = command & LowCommandBits;
-  return low == BeginProgrammingCommand ? command : low;
+  switch (part.silicon.family) {
+    case SiliconFamily::Pic16c84:
+    case SiliconFamily::Pic16f84:
+      return command;
+    case SiliconFamily::Pic16f84a:
+      // The top two bits are ignored, but tell 8 from 24 (DS30262E Table 2-2).
+      return low == BeginProgrammingCommand ? command : low;
+    case SiliconFamily::Pic16f62xa:
+      // Only program-only, 8, needs bit 4 clear; no 1, 7 or 24 (DS41196G Table 2-3).
+      if (low == 1 || low == 7) return Unknown;
+      if (low == BeginProgrammingCommand) {
+        return (command & 0x10) != 0 ? Unknown : BeginProgrammingOnlyCommand;
+      }
+      return low;
+    case SiliconFamily::Pic16f87xa: {
+      // Five bits; no 1 or 7 (DS39589B Table 2-1).
+      const int five = command & LowFiveBits;
+      return five == 1 || five == 7 ? Unknown : five;
+    }
+  }
+  return command;
 }
 
 }  // namespace
@@ -41,6 +64,12 @@ ChipOperation DecodeCommand(const Part& part, int command) {
       return ChipOperation::BulkEraseProgram;
     case 11:
       return ChipOperation::BulkEraseEeprom;
+    case EndProgrammingCommand:
+      return part.silicon.family == SiliconFamily::Pic16f87xa ? ChipOperation::EndProgramming
+                                                              : ChipOperation::Unknown;
+    case ChipEraseCommand:
+      return part.silicon.family == SiliconFamily::Pic16f87xa ? ChipOperation::ChipErase
+                                                              : ChipOperation::Unknown;
     case BeginProgrammingOnlyCommand:
       // Only a part whose silicon has the program-only cycle knows it.
       return part.silicon.programOnlyNanoseconds > 0 ? ChipOperation::BeginProgrammingOnly
@@ -76,6 +105,10 @@ const char* OperationName(ChipOperation operation) {
       return "erase sequence step 1";
     case ChipOperation::EraseStepTwo:
       return "erase sequence step 2";
+    case ChipOperation::EndProgramming:
+      return "end programming";
+    case ChipOperation::ChipErase:
+      return "chip erase";
     case ChipOperation::Unknown:
       break;
   }
@@ -97,7 +130,7 @@ bool HasDataFrame(ChipOperation operation) {
 
 bool IsBeginProgramming(ChipOperation operation) {
   return operation == ChipOperation::BeginProgramming ||
-         operation == ChipOperation::BeginProgrammingOnly;
+         operation == ChipOperation::BeginProgrammingOnly || operation == ChipOperation::ChipErase;
 }
 
 }  // namespace isp84

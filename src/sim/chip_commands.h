@@ -6,7 +6,8 @@
 
 namespace isp84 {
 
-// What a 6-bit command does on a part (DS30262E Tables 2-1 and 2-2).
+// What a 6-bit command does on a part: DS30262E Tables 2-1 and 2-2 (p.4),
+// DS41196G Table 2-3 (p.5), DS39589B Table 2-1 (p.7).
 enum class ChipOperation : uint8_t {
   LoadConfiguration,
   LoadProgramData,
@@ -20,6 +21,8 @@ enum class ChipOperation : uint8_t {
   BulkEraseEeprom,       // 11
   EraseStepOne,          // 1, in the erase sequences
   EraseStepTwo,          // 7
+  EndProgramming,        // 23 on the PIC16F87xA
+  ChipErase,             // 31 on the PIC16F87xA
   Unknown,
 };
 

@@ -33,7 +33,7 @@ EraseKind EraseSequence::Take(uint16_t counter, bool eepromLoadedLast) {
     case Step::OneSeven:
       if (counter == ConfigWordAddress) return EraseKind::Chip;
       // DS30262E 2.3.1.9 and 2.3.1.10: the load before it picks the memory.
-      if (part_.bulkErase == BulkErase::LoadedCommands1And7 && counter < ConfigurationSpace) {
+      if (part_.silicon.family == SiliconFamily::Pic16f84 && counter < ConfigurationSpace) {
         return eepromLoadedLast ? EraseKind::EepromData : EraseKind::ProgramMemory;
       }
       return EraseKind::None;

@@ -36,6 +36,10 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
       Note(now, "programming voltage not from reset (MCLR low): not entering programming mode");
     } else if (clockHigh || dataHigh) {
       Note(now, "programming voltage with clock or data high: not entering programming mode");
+    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(contents_.config)) {
+      // DS41204G: with the internal oscillator and MCLR a port pin, the
+      // chip powered first runs its own program and ignores MCLR.
+      Note(now, "the chip runs its own program, MCLR off: not entering programming mode");
     } else {
       EnterProgrammingMode(now);
     }
@@ -114,6 +118,8 @@ void SimChip::EnterProgrammingMode(int64_t now) {
   programming_ = true;
   counter_ = 0;
   programLatch_ = BlankWord;
+  rowLatches_.fill(BlankWord);
+  loadsSinceCycle_ = 0;
   eepromLatch_ = BlankEepromByte;
   eepromLoadedLast_ = false;
   loaded_ = false;
@@ -164,6 +170,26 @@ void SimChip::Execute(int64_t at) {
     case ChipOperation::ReadEepromData:
       StartRead(at, ReadEeprom());
       return;
+    case ChipOperation::BulkEraseProgram:
+    case ChipOperation::BulkEraseEeprom:
+      // The PIC16F62xA's bulk erases time themselves (DS41196G 3.1, 3.2, p.11-12).
+      if (Is(SiliconFamily::Pic16f62xa)) {
+        erases_.Reset();
+        if (operation_ == ChipOperation::BulkEraseProgram && loadedData_ != WordBits) {
+          Note(at, "bulk erase refused: the load before it was 0x%04X, not 0x3FFF", loadedData_);
+          return;
+        }
+        BeginErase(at, operation_ == ChipOperation::BulkEraseProgram ? EraseKind::ProgramMemory
+                                                                     : EraseKind::EepromData);
+        return;
+      }
+      Note(at, "command %d %s at 0x%04X", command_, OperationName(operation_), counter_);
+      return;
+    case ChipOperation::EndProgramming:
+      // DS39589B 2.4.2.9 (p.7): it sets the latches to all 1s.
+      rowLatches_.fill(BlankWord);
+      Note(at, "command %d end programming: latches all 1s", command_);
+      return;
     case ChipOperation::IncrementAddress:
       counter_ = NextAddress(counter_);
       Note(at, "command %d increment address -> 0x%04X", command_, counter_);
@@ -185,9 +211,11 @@ void SimChip::FinishLoad(int64_t now, uint16_t data) {
       counter_ = ConfigurationSpace;
     }
     programLatch_ = data;
+    rowLatches_[counter_ & (rowLatches_.size() - 1)] = data;
     eepromLoadedLast_ = false;
   }
   loaded_ = true;
+  ++loadsSinceCycle_;
   loadedData_ = data;
   Note(now, "command %d %s 0x%04X at 0x%04X", command_, OperationName(operation_), latched,
        counter_);

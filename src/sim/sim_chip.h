@@ -54,7 +54,7 @@ class SimChip {
   // DataIgnored: the frame of a command the chip lost.
   enum class Transfer : uint8_t { Command, DataIn, DataOut, DataIgnored };
   struct Cycle {
-    enum class Kind : uint8_t { None, Write, BulkErase, ChipErase };
+    enum class Kind : uint8_t { None, Write, RowWrite, BulkErase, ChipErase };
     Kind kind = Kind::None;
     int64_t begun = 0;
     int64_t duration = 0;
@@ -64,6 +64,10 @@ class SimChip {
     bool programOnly = false;               // Write: the cell is not erased first
     Region erased = Region::ProgramMemory;  // BulkErase
     bool idsToo = false;                    // BulkErase of program memory
+    std::size_t rowFirst = 0;               // RowWrite: the first cell's index
+    std::size_t rowCells = 0;
+    Region rowRegion = Region::ProgramMemory;
+    std::array<uint16_t, 8> rowValues{};
   };
 
   // sim_chip.cpp: the pins and the serial transfers.
@@ -77,13 +81,19 @@ class SimChip {
 
   // sim_chip_cells.cpp: the cells, as programming cycles, erases and reads reach them.
   void BeginCycle(int64_t at, ChipOperation operation);
+  void BeginErase(int64_t at, EraseKind erase);
+  // The PIC16F87xA's command 8: a row of latches, a configuration word or an EE byte.
+  void BeginRowCycle(int64_t at);
   bool EraseAllowed(int64_t at, EraseKind erase);
   void Commit(int64_t at);
   void Spoil(int64_t now);
   void Write(int64_t at, ChipCell cell, uint16_t value, bool programOnly);
   void Erase(Region region);
-  void EraseChip(int64_t at);
+  void EraseChip(int64_t at, uint16_t address);
   bool Protected() const;
+  bool CodeProtected() const;  // program memory reads 0 and takes no write
+  bool DataProtected() const;  // EE data likewise
+  bool Is(SiliconFamily family) const { return part_.silicon.family == family; }
   uint16_t ReadProgram() const;
   uint16_t ReadEeprom() const;
 
@@ -101,6 +111,10 @@ class SimChip {
   uint16_t programLatch_ = BlankWord;
   uint8_t eepromLatch_ = BlankEepromByte;
   bool eepromLoadedLast_ = false;
+  // The PIC16F87xA's eight program data latches, by the counter's low bits,
+  // and the loads since the last cycle.
+  std::array<uint16_t, 8> rowLatches_{};
+  int loadsSinceCycle_ = 0;
   // A load since the last begin programming, and its data frame's 14 bits.
   bool loaded_ = false;
   uint16_t loadedData_ = BlankWord;

@@ -6,9 +6,20 @@
 namespace isp84 {
 
 void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
+  if (operation == ChipOperation::ChipErase) {
+    // DS39589B 2.5.1.3 (p.8): self-timed, whatever was loaded.
+    erases_.Reset();
+    BeginErase(at, EraseKind::Chip);
+    return;
+  }
   const EraseKind erase = erases_.Take(counter_, eepromLoadedLast_);
+  // DS39589B 2.5.1 (p.8): its bulk erases need no load before them.
+  if (erase != EraseKind::None && Is(SiliconFamily::Pic16f87xa)) {
+    if (EraseAllowed(at, erase)) BeginErase(at, erase);
+    return;
+  }
   // DS30262E 2.3.1.7: "A load command must be given before every begin
-  // programming command."
+  // programming command." (DS41196G 2.4.4, p.8, likewise.)
   if (!std::exchange(loaded_, false)) {
     Note(at, "begin programming refused: no load since the last begin programming");
     return;
@@ -16,31 +27,22 @@ void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
   if (!EraseAllowed(at, erase)) {
     return;
   }
+  if (erase != EraseKind::None) {
+    BeginErase(at, erase);
+    return;
+  }
+  if (Is(SiliconFamily::Pic16f87xa) && operation == ChipOperation::BeginProgramming) {
+    BeginRowCycle(at);
+    return;
+  }
   cycle_ = Cycle{};
   cycle_.begun = at;
   cycle_.address = counter_;
-  cycle_.duration = part_.silicon.bulkEraseNanoseconds;
-  switch (erase) {
-    case EraseKind::ProgramMemory:
-    case EraseKind::EepromData:
-      cycle_.kind = Cycle::Kind::BulkErase;
-      cycle_.erased = erase == EraseKind::EepromData ? Region::EepromData : Region::ProgramMemory;
-      cycle_.idsToo = erase == EraseKind::ProgramMemory && counter_ >= ConfigurationSpace &&
-                      part_.silicon.bulkEraseTakesIdsInConfigurationSpace;
-      Note(at, erase == EraseKind::EepromData ? "programming cycle begins: bulk erase of EE data"
-                                              : "programming cycle begins: bulk erase");
-      return;
-    case EraseKind::Chip:
-      cycle_.kind = Cycle::Kind::ChipErase;
-      Note(at, "programming cycle begins: chip erase");
-      return;
-    case EraseKind::None:
-      break;
-  }
   cycle_.kind = Cycle::Kind::Write;
   cycle_.programOnly = operation == ChipOperation::BeginProgrammingOnly;
-  cycle_.duration = cycle_.programOnly ? part_.silicon.programOnlyNanoseconds
-                                       : part_.silicon.eraseProgramNanoseconds;
+  cycle_.duration = eepromLoadedLast_    ? part_.silicon.eepromNanoseconds
+                    : cycle_.programOnly ? part_.silicon.programOnlyNanoseconds
+                                         : part_.silicon.eraseProgramNanoseconds;
   cycle_.cell = eepromLoadedLast_ ? EepromCellAt(part_, counter_) : ProgramCellAt(part_, counter_);
   cycle_.value = eepromLoadedLast_ ? eepromLatch_ : programLatch_;
   Note(at,
@@ -49,18 +51,87 @@ void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
        counter_);
 }
 
+void SimChip::BeginErase(int64_t at, EraseKind erase) {
+  cycle_ = Cycle{};
+  cycle_.begun = at;
+  cycle_.address = counter_;
+  cycle_.duration = part_.silicon.bulkEraseNanoseconds;
+  if (erase == EraseKind::Chip) {
+    cycle_.kind = Cycle::Kind::ChipErase;
+    Note(at, "programming cycle begins: chip erase");
+    return;
+  }
+  cycle_.kind = Cycle::Kind::BulkErase;
+  cycle_.erased = erase == EraseKind::EepromData ? Region::EepromData : Region::ProgramMemory;
+  cycle_.idsToo = erase == EraseKind::ProgramMemory && counter_ >= ConfigurationSpace &&
+                  part_.silicon.bulkEraseTakesIdsInConfigurationSpace;
+  Note(at, erase == EraseKind::EepromData ? "programming cycle begins: bulk erase of EE data"
+                                          : "programming cycle begins: bulk erase");
+}
+
+void SimChip::BeginRowCycle(int64_t at) {
+  const int loads = std::exchange(loadsSinceCycle_, 0);
+  cycle_ = Cycle{};
+  cycle_.begun = at;
+  cycle_.address = counter_;
+  if (eepromLoadedLast_) {
+    cycle_.kind = Cycle::Kind::Write;
+    cycle_.duration = part_.silicon.eepromNanoseconds;
+    cycle_.cell = EepromCellAt(part_, counter_);
+    cycle_.value = eepromLatch_;
+    Note(at, "programming cycle begins at 0x%04X: EE data", counter_);
+    return;
+  }
+  cycle_.duration = part_.silicon.eraseProgramNanoseconds;
+  const std::size_t latches = rowLatches_.size();
+  if (counter_ < ConfigurationSpace) {
+    // DS39589B 2.4.2.7 (p.6): eight loads before it; the row is the
+    // counter's with its low three bits ignored, and all eight latches go in.
+    if (loads < static_cast<int>(latches)) {
+      cycle_ = Cycle{};
+      Note(at, "begin programming refused: %d loads, not eight, before a row's cycle", loads);
+      return;
+    }
+    cycle_.rowRegion = Region::ProgramMemory;
+    cycle_.rowFirst = ProgramCellAt(part_, counter_)->index & ~(latches - 1);
+    cycle_.rowCells = latches;
+  } else if (counter_ < ConfigurationSpace + part_.Memory(Region::IdLocation).cells) {
+    cycle_.rowRegion = Region::IdLocation;
+    cycle_.rowCells = static_cast<std::size_t>(part_.Memory(Region::IdLocation).cells);
+  } else if (counter_ == ConfigWordAddress) {
+    cycle_.rowRegion = Region::ConfigWord;
+    cycle_.rowCells = 1;
+  }
+  // The configuration word takes the latch its address selects.
+  const std::size_t firstLatch =
+      cycle_.rowRegion == Region::ConfigWord ? counter_ & (latches - 1) : 0;
+  for (std::size_t i = 0; i < cycle_.rowCells; ++i)
+    cycle_.rowValues[i] = rowLatches_[firstLatch + i];
+  cycle_.kind = Cycle::Kind::RowWrite;
+  Note(at, "programming cycle begins at 0x%04X: a row of %zu", counter_, cycle_.rowCells);
+}
+
 bool SimChip::EraseAllowed(int64_t at, EraseKind erase) {
   const uint16_t protection = part_.config.protection;
   switch (erase) {
     case EraseKind::ProgramMemory:
     case EraseKind::EepromData:
+      // DS39589B 2.5.1.1, 2.5.1.2 (p.8): refused while CP, or CPD, is set.
+      if (Is(SiliconFamily::Pic16f87xa)) {
+        if (erase == EraseKind::ProgramMemory ? CodeProtected() : DataProtected()) {
+          Note(at, "bulk erase refused: code protected");
+          return false;
+        }
+        return true;
+      }
       // DS30262E 2.3.1.9 and 2.3.1.10: "Load Data All '1's" first.
-      if (part_.bulkErase != BulkErase::Command9 && loadedData_ != WordBits) {
+      if (!Is(SiliconFamily::Pic16c84) && loadedData_ != WordBits) {
         Note(at, "bulk erase refused: the load before it was 0x%04X, not 0x3FFF", loadedData_);
         return false;
       }
       return true;
     case EraseKind::Chip:
+      if (Is(SiliconFamily::Pic16f87xa)) return true;
       // DS30262E 4.1: load configuration "with a '1' in bits 4-13".
       if ((loadedData_ & protection) != protection) {
         Note(at, "chip erase refused: the load before it was 0x%04X, not 1s in bits 0x%04X",
@@ -84,8 +155,24 @@ void SimChip::Commit(int64_t at) {
         Note(at, "programming cycle: no cell at 0x%04X, nothing written", cycle.address);
       }
       break;
+    case Cycle::Kind::RowWrite:
+      if (cycle.rowRegion == Region::ProgramMemory && CodeProtected()) {
+        Note(at, "programming cycle: 0x%04X is code protected, nothing written", cycle.address);
+        break;
+      }
+      for (std::size_t i = 0; i < cycle.rowCells; ++i) {
+        Write(at, {cycle.rowRegion, cycle.rowFirst + i}, cycle.rowValues[i], false);
+      }
+      break;
     case Cycle::Kind::BulkErase:
-      if (Protected()) {
+      if (Is(SiliconFamily::Pic16f62xa)) {
+        // DS41196G Table 3-1 (p.11): program memory takes the configuration
+        // word, and EE data where CPD protects it; never refused.
+        if (cycle.erased == Region::ProgramMemory) {
+          if (DataProtected()) Erase(Region::EepromData);
+          Erase(Region::ConfigWord);
+        }
+      } else if (Protected()) {
         Note(at, "bulk erase refused: code protected");
         break;
       }
@@ -98,7 +185,7 @@ void SimChip::Commit(int64_t at) {
                                                   : "bulk erase");
       break;
     case Cycle::Kind::ChipErase:
-      EraseChip(at);
+      EraseChip(at, cycle.address);
       break;
     case Cycle::Kind::None:
       break;
@@ -117,7 +204,7 @@ void SimChip::Write(int64_t at, ChipCell cell, uint16_t value, bool programOnly)
     Note(at, "programming cycle: 0x%04X is stuck, nothing written", address);
     return;
   }
-  if (guarded && Protected()) {
+  if (guarded && (cell.region == Region::EepromData ? DataProtected() : CodeProtected())) {
     Note(at, "programming cycle: 0x%04X is code protected, nothing written", address);
     return;
   }
@@ -141,14 +228,17 @@ void SimChip::Erase(Region region) {
   }
 }
 
-void SimChip::EraseChip(int64_t at) {
+void SimChip::EraseChip(int64_t at, uint16_t address) {
   // DS30262E 4.1: the data goes with the protection; an unprotected chip
   // keeps its EE data.
   const bool wasProtected = Protected();
   Erase(Region::ProgramMemory);
-  Erase(Region::IdLocation);
+  // DS39589B 2.5.2.1 (p.8): everything, the ID locations only from the
+  // configuration space.
+  const bool chipErase = Is(SiliconFamily::Pic16f87xa);
+  if (!chipErase || address >= ConfigurationSpace) Erase(Region::IdLocation);
   Erase(Region::ConfigWord);
-  if (wasProtected) {
+  if (wasProtected || chipErase) {
     Erase(Region::EepromData);
   }
   if (Protected()) {
@@ -163,6 +253,16 @@ bool SimChip::Protected() const {
   return part_.Protected(contents_.config);
 }
 
+bool SimChip::CodeProtected() const {
+  const uint16_t bits = part_.config.ProgramProtection();
+  return (contents_.config & bits) != bits;
+}
+
+bool SimChip::DataProtected() const {
+  const uint16_t bits = part_.config.dataProtection;
+  return (contents_.config & bits) != bits;
+}
+
 uint16_t SimChip::ReadProgram() const {
   if (counter_ == DeviceIdAddress) {
     return DeviceIdWord(part_);
@@ -171,11 +271,11 @@ uint16_t SimChip::ReadProgram() const {
   if (!cell) {
     return WordBits;  // nothing drives the bits of a location without a cell
   }
-  return cell->region == Region::ProgramMemory && Protected() ? 0 : CellValue(contents_, *cell);
+  return cell->region == Region::ProgramMemory && CodeProtected() ? 0 : CellValue(contents_, *cell);
 }
 
 uint16_t SimChip::ReadEeprom() const {
-  return Protected() ? 0 : CellValue(contents_, EepromCellAt(part_, counter_));
+  return DataProtected() ? 0 : CellValue(contents_, EepromCellAt(part_, counter_));
 }
 
 }  // namespace isp84

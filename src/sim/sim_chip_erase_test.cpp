@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "sim/sim_chip.h"
 #include "testing/chip_bench.h"
@@ -129,7 +130,19 @@ TEST_P(SimChipDisableProtection, ErasesTheChipAndEeDataOnlyWhenProtected) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, SimChipDisableProtection, ::testing::ValuesIn(Parts),
+// The parts of DS30262E, whose erase this is.
+std::vector<const Part*> Family84() {
+  std::vector<const Part*> parts;
+  for (const Part* part : Parts) {
+    const SiliconFamily family = part->silicon.family;
+    if (family != SiliconFamily::Pic16f62xa && family != SiliconFamily::Pic16f87xa) {
+      parts.push_back(part);
+    }
+  }
+  return parts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SimChipDisableProtection, ::testing::ValuesIn(Family84()),
                          [](const auto& each) { return std::string(each.param->name); });
 
 }  // namespace

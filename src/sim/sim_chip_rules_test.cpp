@@ -189,6 +189,12 @@ TEST_P(SimChipOfPart, CounterWrapsInItsSpaceAndReachesTheDocumentedCells) {
   const auto programWord = [&](int32_t address) {
     return static_cast<uint16_t>(0x1000 + address % words);
   };
+  // EE data decodes the counter's low bits: 6 of them on the 84 family
+  // (DS30262E 2.3.1.3, p.7), 7 or 8 on the PIC16F62xA (DS41196G Table 2-1,
+  // p.3), so EE byte N is N increments from entry.
+  const auto eepromByte = [&](int32_t counter) {
+    return Filled(part).eeprom[static_cast<std::size_t>(counter) % Filled(part).eeprom.size()];
+  };
   struct Case {
     const char* name;
     int32_t moveTo;
@@ -204,8 +210,8 @@ TEST_P(SimChipOfPart, CounterWrapsInItsSpaceAndReachesTheDocumentedCells) {
       {"0x2004 is reserved", 0x2004, 0, ReadProgramData, 0x3FFF},
       {"0x2010 is program memory", 0x2010, 0, ReadProgramData, programWord(0x0010)},
       {"0x2205 is program memory", 0x2205, 0, ReadProgramData, programWord(0x0205)},
-      {"EE data by the low 6 bits", 0x0041, 0, ReadEepromData, 0x41},
-      {"EE data at 0x217F", 0x217F, 0, ReadEepromData, 0x7F},
+      {"EE data by the counter's low bits", 0x0041, 0, ReadEepromData, eepromByte(0x41)},
+      {"EE data at 0x217F", 0x217F, 0, ReadEepromData, eepromByte(0x217F)},
   };
   for (const Case& c : cases) {
     ChipBench bench(Filled(part));
