@@ -54,9 +54,9 @@ const StopCase StopCases[] = {
     {"DuringTheConfigurationReport", 5333, "Verify done:        No errors\n" + Stopped,
      "command 4 read program data -> 0x000C at 0x2001"},
     // The protection's cycle needs no oscillator; its read-back does.
-    {"DuringTheProtection", 5835, "protecting now...\n" + Stopped, "enter programming mode"},
+    {"DuringTheProtection", 5860, "protecting now...\n" + Stopped, "enter programming mode"},
     // The read-back's last frame is in: nothing is lost.
-    {"AfterTheLastTransfer", 6437, "protecting now...\n",
+    {"AfterTheLastTransfer", 6440, "protecting now...\n",
      "command 4 read program data -> 0x3FE9 at 0x2007", 0},
 };
 
