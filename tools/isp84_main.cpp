@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
   const isp84::Isp84CommandLine line = isp84::ParseIsp84CommandLine(arguments);
   if (line.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84", line.action, line.error, isp84::Isp84Usage());
+  }
+  if (line.request.listParts) {
+    std::fputs(isp84::PartList().c_str(), stdout);
+    return 0;
   }
   std::string error;
   const auto hardware = isp84::HardwarePlatform::Open(line.request.port, error);

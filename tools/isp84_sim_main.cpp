@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   const isp84::Isp84CommandLine isp84 = isp84::ParseIsp84CommandLine(line.programmerArguments);
   if (isp84.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84-sim", isp84.action, isp84.error, help);
+  }
+  if (isp84.request.listParts) {
+    std::fputs(isp84::PartList().c_str(), stdout);
+    return 0;
   }
   std::string error;
   const auto sim = isp84::SimPlatform::Create(line.settings, error);

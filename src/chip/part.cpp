@@ -1,6 +1,7 @@
 #include "chip/part.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace isp84 {
 namespace {
@@ -68,6 +69,23 @@ const Part* FindPart(std::string_view name, std::string& error) {
 
 std::string PartOptionName(const Part& part) {
   return ShortName(part.name);
+}
+
+std::string PartList() {
+  std::string list;
+  for (const Part* part : Parts) {
+    char line[96];
+    char id[16] = "none";
+    if (part->deviceId) {
+      std::snprintf(id, sizeof id, "%04X/%04X", part->deviceId->value, part->deviceId->mask);
+    }
+    std::snprintf(line, sizeof line, "%-8s %-11s ID %-9s %5d words %4d EE bytes\n",
+                  ShortName(part->name).c_str(), std::string(part->name).c_str(), id,
+                  part->Memory(Region::ProgramMemory).cells,
+                  part->Memory(Region::EepromData).cells);
+    list += line;
+  }
+  return list;
 }
 
 std::string PartNames() {

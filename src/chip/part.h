@@ -563,6 +563,8 @@ inline constexpr std::array<const Part*, 11> Parts{
 const Part* FindPart(std::string_view name, std::string& error);
 // The names FindPart takes, for a usage text: "16c84, 16f84a, 16f84, 16f83".
 std::string PartNames();
+// One line a part: the name to type, the part, its device ID and its sizes.
+std::string PartList();
 // The name of the part as a user types it: 16f84a.
 std::string PartOptionName(const Part& part);
 

@@ -22,6 +22,9 @@ class WordProgrammer {
   // read. False when it is something else.
   bool VerifyWord(int32_t wordAddress, int32_t dataValue, int32_t chipWord);
 
+  // The value to load and compare; protection stays off during the passes.
+  int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
+
   // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.
   int32_t ConfigFromFile() const { return configFromFile_; }
@@ -30,8 +33,6 @@ class WordProgrammer {
   int32_t BlankFailures() const { return blankFailures_; }
 
  private:
-  // The value to load and compare; protection stays off during the passes.
-  int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
   void ReenterWhenPassed(int32_t wordAddress);
   void Position(int32_t wordAddress, Region region, int32_t target);
   // The word where the chip stands, as read.

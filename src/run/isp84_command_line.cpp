@@ -60,9 +60,15 @@ constexpr Option<Request> Isp84Options[] = {
     {{"--check", "", "diagnose the programmer step by step, writing nothing"},
      TakeMode<Mode::Check>},
     {{"-p, --part", "PART",
-      "the part in the socket: 16c84, 16f84a, 16f84 or 16f83\n"
-      "(default: a PIC16F84A by its device ID, else a PIC16C84)"},
+      "the part in the socket (--list-parts); default: the part\n"
+      "its device ID names, else a PIC16C84"},
      TakePart<&Request::part>},
+    {{"--list-parts", "", "list the parts, with their device IDs and memory sizes"},
+     TakeSwitch<&Request::listParts>},
+    {{"--accept-lockout", "",
+      "program a configuration word with the internal oscillator and\n"
+      "MCLR off, which keeps the chip out of programming mode"},
+     TakeSwitch<&Request::acceptLockout>},
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},

@@ -34,9 +34,27 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   const Part& part = *socket.part;
+  const std::optional<int32_t> configWord = FileConfigWord(reader);
+  if (configWord && part.entry == Entry::VppFirst && !request.acceptLockout &&
+      part.config.LocksOutVddFirst(static_cast<uint16_t>(*configWord))) {
+    platform.objectFile.Close();
+    console.WriteLine("Config Word " + HexWordText(*configWord) +
+                      " runs the internal oscillator with MCLR off: entered VDD first, the chip "
+                      "could never be programmed again; give --accept-lockout to program it "
+                      "anyway, exiting.");
+    return Failure;
+  }
   CheckProtection(device, console, part, socket.chip);
   WordProgrammer words(device, console, part);
-  const int32_t programmingErrors = ProgrammingPass(reader, words, console);
+  int32_t programmingErrors = 0;
+  if (part.writeScheme == WriteScheme::Rows) {
+    programmingErrors = RowProgrammingPass(reader, words, device, part, console);
+  } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
+             !EraseWhereProgrammingCannotReach(reader, words, device, part, console)) {
+    programmingErrors = 1;
+  } else {
+    programmingErrors = ProgrammingPass(reader, words, console);
+  }
   const int verified = VerifyPass(reader, words, device, part, console);
   platform.objectFile.Close();
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_writer.h"
 #include "chip/part.h"
+#include "platform/file_writer.h"
 
 namespace isp84 {
 
@@ -25,6 +25,10 @@ struct Request {
   const Part* part = nullptr;               // null: the part the chip shows
   Overwrite overwrite = Overwrite::Refuse;  // Read: --force replaces the file
   std::string port{};                       // empty: the default port
+  // Program a configuration word that this circuit, entering VDD first,
+  // could never get the chip back into programming mode from.
+  bool acceptLockout = false;
+  bool listParts = false;  // print the parts, one a line, and touch no port
 };
 
 }  // namespace isp84

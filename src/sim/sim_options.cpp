@@ -211,7 +211,7 @@ bool TakeNoVpp(std::string_view, SimSettings& settings, std::string&) {
 }
 
 constexpr Option<SimSettings> SimOptions[] = {
-    {{"--socket", "PART", "the part in the socket: 16c84 (default), 16f84a,\n16f84 or 16f83"},
+    {{"--socket", "PART", "the part in the socket (isp84 --list-parts);\ndefault 16c84"},
      TakePart<&SimSettings::socket>},
     {{"--chip", "FILE",
       "the chip's memory lives in FILE (Intel HEX), read at the\n"
