@@ -36,7 +36,7 @@ class ObjectFileReader {
   static constexpr std::size_t MaxLineLength = LongestRecordLine + 1;
   // No object file for these parts is longer: a line of the longest length,
   // with CR LF, for every word address up to the last EE data byte of the
-  // largest map (4.4 MB). A larger file is refused (TooLarge) before its
+  // largest map (4.5 MB). A larger file is refused (TooLarge) before its
   // reading can keep a run busy.
   static const std::size_t MaxFileBytes;
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,7 @@
 namespace isp84::testing {
 namespace {
 
-enum class Change { Remove, CutInHalf, Empty, RewriteSameSizeAndDate, LinkToDevZero };
+enum class Change { Remove, CutInHalf, Empty, RewriteSameSizeAndDate, SwapForAFifo };
 // Before the pass opens the file again, or once it has opened it.
 enum class When { BeforeReopen, AfterReopen };
 
@@ -62,9 +63,11 @@ class ChangingObjectFile final : public ObjectFile {
         fs::last_write_time(path_, date);
         break;
       }
-      case Change::LinkToDevZero:
+      // Read as it is, a FIFO without a writer is an empty file; a link to
+      // /dev/zero, refused alike, would be an endless one.
+      case Change::SwapForAFifo:
         fs::remove(path_);
-        fs::create_symlink("/dev/zero", path_);
+        mkfifo(path_.c_str(), 0600);
         break;
     }
   }
@@ -121,7 +124,7 @@ const FileCase FileCases[] = {
      Programmed + "Verifying...\n" + Changed, false, 0x2805, 0x19},
     {"RewrittenDuringProgramming", 1, Change::RewriteSameSizeAndDate, When::AfterReopen, 1, Changed,
      false, 0x2805, 0xFF},
-    {"SwappedForALinkToDevZero", 2, Change::LinkToDevZero, When::BeforeReopen, 1,
+    {"SwappedForAFifo", 2, Change::SwapForAFifo, When::BeforeReopen, 1,
      Programmed + "Verifying...\n" + Changed, false, 0x2805, 0x19},
 };
 
@@ -154,13 +157,13 @@ TEST_P(ObjectFileFault, BetweenOrDuringPassesIsReported) {
 INSTANTIATE_TEST_SUITE_P(, ObjectFileFault, ::testing::ValuesIn(FileCases),
                          [](const auto& each) { return std::string(each.param.name); });
 
-// A sparse file far larger than any object file: refused after a few
-// megabytes, where it would otherwise keep the checksum pass busy for hours.
+// The file followed by a sparse hole, larger than any object file: refused
+// once the checksum pass has read MaxFileBytes, however large it is.
 TEST(ObjectFileSize, AFileLargerThanAnyForThesePartsIsRefused) {
   const ScratchDirectory directory;
   const std::string path = directory.File("huge.hex");
   directory.Write("huge.hex", ExampleFile("blink.hex"));
-  std::filesystem::resize_file(path, 1'000'000'000'000);
+  std::filesystem::resize_file(path, 4 * ObjectFileReader::MaxFileBytes);
   FakeStopRequest stop;
   LinuxObjectFile file(stop);
 
