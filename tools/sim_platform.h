@@ -51,7 +51,7 @@ class SimPlatform {
   std::unique_ptr<SimSession> session_;
   EitherStopRequest stop_;
   LinuxConsole console_;
-  LinuxObjectFile objectFile_;
+  LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
 };
 

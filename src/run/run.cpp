@@ -1,5 +1,8 @@
 #include "run/run.h"
 
+#include <string>
+
+#include "hexfile/object_file_reader.h"
 #include "run/modes.h"
 #include "run/run_outcome.h"
 #include "run/start_run.h"
@@ -43,12 +46,30 @@ int Interrupted(Programmer& programmer, int signal) {
   return SignalExitBase + signal;
 }
 
+std::string UntrustedLine(UntrustedObjectFile::Reason reason) {
+  if (reason == UntrustedObjectFile::Reason::Changed) {
+    return "The object file changed during the run, exiting.";
+  }
+  return "The object file is larger than any for these parts (" +
+         std::to_string(ObjectFileReader::MaxFileBytes) + " bytes), exiting.";
+}
+
+// A pass may have been under way: the chip leaves programming mode first.
+int Untrusted(Programmer& programmer, UntrustedObjectFile::Reason reason) {
+  programmer.device.LeaveRunning();
+  programmer.console.StartLine();
+  programmer.console.WriteLine(UntrustedLine(reason));
+  return Failure;
+}
+
 int Run(const Platform& platform, const Request& request) {
   Programmer programmer(platform);
   try {
     return RunMode(programmer, request);
   } catch (const StopRequested& stop) {
     return Interrupted(programmer, stop.signal);
+  } catch (const UntrustedObjectFile& untrusted) {
+    return Untrusted(programmer, untrusted.reason);
   }
 }
 

@@ -92,12 +92,74 @@ INSTANTIATE_TEST_SUITE_P(, EachFlashPart, ::testing::Values(&Pic16f84a, &Pic16f8
                          [](const auto& each) { return std::string(each.param->name); });
 
 TEST(Parts, ThePic16f83HasHalfTheProgramMemory) {
-  const std::string file = HexLines({":0203FE003412B7", ":020400003412B4", ":00000001FF"});
+  const std::string file = HexLines({":0203FE003412B7", ":00000001FF"});
   const SessionResult run = RunIsp84({"-p", "16f83", "PROG"}, file, ChipContents(Pic16f83));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.raw.find("Program memory Addr: 01FF := 1234*"), std::string::npos);
-  EXPECT_NE(run.raw.find("Illegal Addr: 0200 := 1234 ! skipped\r\n"), std::string::npos);
   EXPECT_EQ(run.chip.program[0x1FF], 0x1234);
+}
+
+// A file for another part is refused on a flash part before anything is
+// written, the chip as it was; the PIC16C84 skips what it has no cell for.
+TEST(Parts, AFileForAnotherPartIsRefusedBeforeAnyWrite) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    ChipContents chip;
+    std::vector<std::string> lines;
+    std::string line;
+  };
+  ChipContents protectedF84a(Pic16f84a);
+  protectedF84a.config = 0x000F;
+  const std::string another = ": is the file for another part? Exiting.";
+  // A PIC16F628A's _LVP_OFF: bit 7, a protection bit on these parts, clear.
+  const std::string lvpOff = ":02400E00503F21";
+  const Case cases[] = {
+      {"a 1K-word file on a PIC16F83",
+       {"-p", "16f83", "PROG"},
+       ChipContents(Pic16f83),
+       {":020000000528D1", ":0207FE003412B3", ":00000001FF"},
+       "Program word at 03FF lies beyond the PIC16F83's program memory (0000-01FF)" + another},
+      {"a PIC16F628A's configuration on a PIC16F84A",
+       {"PROG"},
+       ChipContents(Pic16f84a),
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84A's protection bits (3FF0) and clears "
+       "others" +
+           another},
+      // Not even the erase that a protected chip gets first.
+      {"the same on a protected PIC16F84A",
+       {"PROG"},
+       protectedF84a,
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84A's protection bits (3FF0) and clears "
+       "others" +
+           another},
+      {"a verify on a PIC16F84",
+       {"-p", "16f84", "--verify", "PROG"},
+       ChipContents(Pic16f84),
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84's protection bits (3FF0) and clears "
+       "others" +
+           another},
+  };
+  for (const Case& c : cases) {
+    const SessionResult run = RunIsp84(c.arguments, HexLines(c.lines), c.chip);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_TRUE(run.screen.ends_with(c.line + "\n")) << c.name << "\n" << run.screen;
+    EXPECT_EQ(run.chip, c.chip) << c.name;
+  }
+}
+
+TEST(Parts, ThePic16c84SkipsWhatItHasNoCellFor) {
+  const std::string file =
+      HexLines({":0207FE003412B3", ":020800003412B0", ":02400E00503F21", ":00000001FF"});
+  const SessionResult run = RunIsp84({"PROG"}, file, ChipContents());
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_NE(run.raw.find("Program memory Addr: 03FF := 1234*"), std::string::npos);
+  EXPECT_NE(run.raw.find("Illegal Addr: 0400 := 1234 ! skipped\r\n"), std::string::npos);
+  EXPECT_EQ(run.chip.program[0x3FF], 0x1234);
+  EXPECT_EQ(run.chip.config, 0x0010);
 }
 
 TEST(Parts, WhatTheChipShowsMustAgreeWithThePartNamed) {
