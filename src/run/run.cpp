@@ -43,12 +43,26 @@ int Interrupted(Programmer& programmer, int signal) {
   return SignalExitBase + signal;
 }
 
+// A run that cannot go on (a console or file that failed, a stopped
+// oscillator) leaves the chip running too, rather than in programming mode
+// with the programming voltage on after the program has gone.
+void LeaveRunningAfterEnd(Programmer& programmer) {
+  try {
+    programmer.device.LeaveRunning();
+  } catch (const RunEnd&) {
+    // The port itself failing: the first failure's exit code stands.
+  }
+}
+
 int Run(const Platform& platform, const Request& request) {
   Programmer programmer(platform);
   try {
     return RunMode(programmer, request);
   } catch (const StopRequested& stop) {
     return Interrupted(programmer, stop.signal);
+  } catch (const RunEnd&) {
+    LeaveRunningAfterEnd(programmer);
+    throw;
   }
 }
 
