@@ -1,5 +1,7 @@
 #include "run/object_file_check.h"
 
+#include "hexfile/object_checksum.h"
+#include "platform/printable_text.h"
 #include "run/object_file_name.h"
 #include "text/format.h"
 
@@ -7,7 +9,7 @@ namespace isp84 {
 
 std::optional<ObjectFileSummary> CheckObjectFile(const std::string& argument, ObjectFile& file,
                                                  ObjectFileReader& reader, Console& console) {
-  console.WriteLine("Object file:        " + ObjectFileName(argument));
+  console.WriteLine("Object file:        " + PrintableText(ObjectFileName(argument)));
   if (!file.Open(ObjectFileCandidates(argument))) {
     console.WriteLine("Could not open the object file, exiting.");
     return std::nullopt;

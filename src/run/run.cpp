@@ -62,6 +62,17 @@ int Untrusted(Programmer& programmer, UntrustedObjectFile::Reason reason) {
   return Failure;
 }
 
+// A run that cannot go on (a console or file that failed, a stopped
+// oscillator) leaves the chip running too, rather than in programming mode
+// with the programming voltage on after the program has gone.
+void LeaveRunningAfterEnd(Programmer& programmer) {
+  try {
+    programmer.device.LeaveRunning();
+  } catch (const RunEnd&) {
+    // The port itself failing: the first failure's exit code stands.
+  }
+}
+
 int Run(const Platform& platform, const Request& request) {
   Programmer programmer(platform);
   try {
@@ -70,6 +81,9 @@ int Run(const Platform& platform, const Request& request) {
     return Interrupted(programmer, stop.signal);
   } catch (const UntrustedObjectFile& untrusted) {
     return Untrusted(programmer, untrusted.reason);
+  } catch (const RunEnd&) {
+    LeaveRunningAfterEnd(programmer);
+    throw;
   }
 }
 

@@ -263,9 +263,11 @@ std::optional<int> StopSignalNamed(std::string_view name) {
   return std::nullopt;
 }
 
-SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
+SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments,
+                                   std::span<const OptionText> programmerOptions) {
   SimSettings settings;
-  CommandLine line = ParseCommandLine(SimOptions, Operands::Rest, arguments, settings);
+  CommandLine line =
+      ParseCommandLine(SimOptions, Operands::HandedOn, arguments, settings, programmerOptions);
   if (line.action == CommandLine::Action::Run && !CheckStuckCells(settings, line.error)) {
     line.action = CommandLine::Action::Error;
     line.operands.clear();
@@ -276,7 +278,7 @@ SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
 std::string SimUsage() {
   return HelpText("isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]",
                   "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
-                  "options come first; isp84's own follow them, after \"--\" where needed.",
+                  "options and isp84's stand in any order; all after \"--\" is isp84's.",
                   OptionTexts<SimSettings>(SimOptions));
 }
 

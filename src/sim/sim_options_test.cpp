@@ -16,8 +16,12 @@ void PrintArguments(const std::vector<std::string>& arguments, std::ostream* out
   }
 }
 
+// The programmer's options, as far as the simulator needs to know them.
+constexpr OptionText ProgrammerOptions[] = {
+    {"-p, --part", "PART", ""}, {"--read", "FILE", ""}, {"--force", "", ""}};
+
 SimCommandLine Parse(std::vector<std::string> arguments) {
-  return ParseSimCommandLine(arguments);
+  return ParseSimCommandLine(arguments, ProgrammerOptions);
 }
 
 TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
@@ -78,7 +82,7 @@ struct ArgumentsCase {
 
 class SimOptionsProgrammerLine : public ::testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(SimOptionsProgrammerLine, StartsAtTheFirstNonOptionOrAfterDoubleDash) {
+TEST_P(SimOptionsProgrammerLine, HoldsEveryArgumentNotTheSimulatorsAndAllAfterDoubleDash) {
   const SimCommandLine line = Parse(GetParam().arguments);
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.programmerArguments, GetParam().programmer);
@@ -86,11 +90,13 @@ TEST_P(SimOptionsProgrammerLine, StartsAtTheFirstNonOptionOrAfterDoubleDash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SimOptionsProgrammerLine,
-    ::testing::Values(ArgumentsCase{{"prog", "--protect"}, {"prog", "--protect"}},
+    ::testing::Values(ArgumentsCase{{"prog", "--protect"}, {"prog"}},
                       ArgumentsCase{{"--protect", "--", "--chip", "x"}, {"--chip", "x"}},
                       ArgumentsCase{{"--", "--"}, {"--"}},
                       ArgumentsCase{{"-", "prog"}, {"-", "prog"}},
-                      ArgumentsCase{{"--oscillator", "high", "prog"}, {"prog"}}));
+                      ArgumentsCase{{"--oscillator", "high", "prog"}, {"prog"}},
+                      ArgumentsCase{{"--read", "r.hex", "--no-chip", "--force", "-p", "16f84"},
+                                    {"--read", "r.hex", "--force", "-p", "16f84"}}));
 
 TEST(SimOptions, HelpAndVersionStopTheParse) {
   EXPECT_EQ(Parse({"-h", "--bad"}).action, Action::Help);
@@ -195,20 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "clock=1e-6", "--seed=18446744073709551615"},
                                 {1e-3, 1e-5, 1e-6, 18446744073709551615u}}));
 
-TEST(SimOptions, AnOptionOfIsp84sStartsItsCommandLine) {
-  const SimCommandLine line = Parse({"--protect", "-p", "16f84", "--no-chip", "prog.hex"});
+TEST(SimOptions, TakesItsOwnOptionsAnywhereAndRefusesOnesOfNeitherProgram) {
+  const SimCommandLine line = Parse({"--protect", "-p", "16f84", "prog.hex", "--no-chip"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_TRUE(line.settings.protect);
-  EXPECT_FALSE(line.settings.noChip);
-  EXPECT_EQ(line.programmerArguments,
-            (std::vector<std::string>{"-p", "16f84", "--no-chip", "prog.hex"}));
+  EXPECT_TRUE(line.settings.noChip);
+  EXPECT_EQ(line.programmerArguments, (std::vector<std::string>{"-p", "16f84", "prog.hex"}));
+
+  const SimCommandLine bad = Parse({"prog.hex", "--no-chips"});
+  EXPECT_EQ(bad.action, Action::Error);
+  EXPECT_EQ(bad.error, "unknown option --no-chips");
 }
 
 TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
   EXPECT_EQ(SimUsage(),
             "Usage: isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]\n"
             "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
-            "options come first; isp84's own follow them, after \"--\" where needed.\n"
+            "options and isp84's stand in any order; all after \"--\" is isp84's.\n"
             "\n"
             "  --socket PART        the part in the socket: 16c84 (default), 16f84a,\n"
             "                       16f84 or 16f83\n"

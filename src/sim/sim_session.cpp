@@ -20,8 +20,9 @@ template <CircuitTime Time>
 class SimulatedCircuit final : public SimSession {
  public:
   SimulatedCircuit(const SimSettings& settings, const ChipContents& contents,
-                   std::unique_ptr<ChipTrace> trace, std::unique_ptr<VcdRecorder> vcd)
-      : chipFile_(settings.chipFile),
+                   std::unique_ptr<ChipImageFile> chipFile, std::unique_ptr<ChipTrace> trace,
+                   std::unique_ptr<VcdRecorder> vcd)
+      : chipFile_(std::move(chipFile)),
         trace_(std::move(trace)),
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
@@ -47,7 +48,7 @@ class SimulatedCircuit final : public SimSession {
 
   bool Finish(std::string& error) override {
     chip_.PowerDown(clock_.nanoseconds());
-    bool finished = chipFile_.empty() || SaveChipImage(chipFile_, chip_.contents(), error);
+    bool finished = !chipFile_ || chipFile_->Save(chip_.contents(), error);
     // Every file is closed; the first failure is the one reported.
     const auto keepFirstFailure = [&](bool closed, const std::string& closeError) {
       if (!closed && finished) {
@@ -62,7 +63,7 @@ class SimulatedCircuit final : public SimSession {
   }
 
  private:
-  std::string chipFile_;
+  std::unique_ptr<ChipImageFile> chipFile_;
   std::unique_ptr<ChipTrace> trace_;
   std::unique_ptr<VcdRecorder> vcd_;
   Time clock_;
@@ -77,8 +78,12 @@ class SimulatedCircuit final : public SimSession {
 
 std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std::string& error) {
   ChipContents contents(*settings.socket);
-  if (!settings.chipFile.empty() && !LoadChipImage(settings.chipFile, contents, error)) {
-    return nullptr;
+  std::unique_ptr<ChipImageFile> chipFile;
+  if (!settings.chipFile.empty()) {
+    chipFile = ChipImageFile::Open(settings.chipFile, contents, error);
+    if (!chipFile) {
+      return nullptr;
+    }
   }
   if (settings.protect) {
     contents.config &= static_cast<uint16_t>(~contents.part->config.protection);
@@ -98,11 +103,11 @@ std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std:
     }
   }
   if (settings.realtime) {
-    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(trace),
-                                                         std::move(vcd));
+    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(chipFile),
+                                                         std::move(trace), std::move(vcd));
   }
-  return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(trace),
-                                                      std::move(vcd));
+  return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(chipFile),
+                                                      std::move(trace), std::move(vcd));
 }
 
 }  // namespace isp84

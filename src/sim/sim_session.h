@@ -18,8 +18,9 @@ class SimSession {
  public:
   virtual ~SimSession() = default;
 
-  // Loads the chip image when the settings name one that exists. Null, with
-  // the reason in error, when the image cannot be read or is malformed.
+  // Locks and loads the chip image when the settings name one. Null, with
+  // the reason in error, when the image cannot be used (ChipImageFile::Open)
+  // or a file for the trace or the dump cannot be made.
   static std::unique_ptr<SimSession> Create(const SimSettings& settings, std::string& error);
 
   virtual Port& port() = 0;
