@@ -44,8 +44,7 @@ void CircuitNoise::Inject(int64_t now, const char* what) {
   if (trace_ != nullptr) trace_->Print(now, "noise: %s", what);
 }
 
-void CircuitNoise::InjectPlaced(int64_t now, const char* kind, int64_t position,
-                                const char* what) {
+void CircuitNoise::InjectPlaced(int64_t now, const char* kind, int64_t position, const char* what) {
   ++faults_;
   if (trace_ != nullptr) {
     trace_->Print(now, "fault %s@%lld: %s", kind, static_cast<long long>(position), what);

@@ -12,8 +12,8 @@ namespace isp84 {
 
 // The events of a session that a fault can be placed at, counted from its start.
 struct CircuitEvents {
-  int64_t latches = 0;     // data bits the chip latched: the falling clock edges it saw
-  int64_t reads = 0;       // data bits the PC sampled: clock pulses it raised with the line released
+  int64_t latches = 0;  // data bits the chip latched: the falling clock edges it saw
+  int64_t reads = 0;    // data bits the PC sampled: clock pulses it raised with the line released
   int64_t clockEdges = 0;  // clock edges the PC made
   // The count a fault of the kind is placed in.
   int64_t Of(PlacedFault::Kind kind) const;

@@ -95,8 +95,8 @@ std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std:
   return Create(settings, contents, error);
 }
 
-std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings,
-                                               ChipContents contents, std::string& error) {
+std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, ChipContents contents,
+                                               std::string& error) {
   if (settings.protect) {
     contents.config &= static_cast<uint16_t>(~contents.part->config.protection);
   }

@@ -24,8 +24,8 @@ class SimSession {
   // the reason in error, when the image cannot be read or is malformed.
   static std::unique_ptr<SimSession> Create(const SimSettings& settings, std::string& error);
   // The same with a chip that starts as contents, whatever the settings name.
-  static std::unique_ptr<SimSession> Create(const SimSettings& settings,
-                                            ChipContents contents, std::string& error);
+  static std::unique_ptr<SimSession> Create(const SimSettings& settings, ChipContents contents,
+                                            std::string& error);
 
   virtual Port& port() = 0;
   virtual Clock& clock() = 0;
