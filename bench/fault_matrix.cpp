@@ -7,8 +7,9 @@
 // false success (exit 0 while the chip does not hold the file, the file
 // read does not hold the chip, or a cell is not blank) and, among the
 // failures, a false alarm (no fault injected, on a case that should
-// succeed). Exits 1 when any false success is found, each one listed (up to
-// --show) with the isp84-sim command line that replays it.
+// succeed). Exits 1 when any false success is found; the first of each row
+// is listed (up to --show, default 100) with the isp84-sim command line that
+// replays it.
 //
 //   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
 //                [--only single|pairs|soak] [--seed N] [--threads N]
@@ -90,7 +91,7 @@ struct Settings {
   uint64_t seed = 1;
   int threads = 2;
   std::string files = "/tmp/fault_matrix";
-  std::size_t show = 20;
+  std::size_t show = 100;
 };
 
 struct Tally {
@@ -138,6 +139,7 @@ class Matrix {
   void Run(const std::string& section, const std::string& kind, const ModeCase& mode,
            const PartName& part, int64_t count, const std::function<SessionCase(int64_t)>& make) {
     Tally tally;
+    bool rowListed = false;
     std::mutex mutex;
     std::atomic<int64_t> next = 0;
     const auto work = [&] {
@@ -152,11 +154,14 @@ class Matrix {
         } else if (outcome.promiseKept) {
           ++own.kept;
         } else {
-          ++own.falseSuccesses;
-          const std::lock_guard lock(mutex);
-          if (findings_.size() < settings_.show) {
-            findings_.push_back(
-                {section + " " + kind + " " + mode.name + " " + part.name, std::move(session)});
+          // The first of each row is listed, as far as --show allows.
+          if (own.falseSuccesses++ == 0) {
+            const std::lock_guard lock(mutex);
+            if (!rowListed && findings_.size() < settings_.show) {
+              findings_.push_back(
+                  {section + " " + kind + " " + mode.name + " " + part.name, std::move(session)});
+              rowListed = true;
+            }
           }
         }
       }
@@ -177,7 +182,25 @@ class Matrix {
                 static_cast<long long>(tally.falseSuccesses),
                 static_cast<long long>(tally.falseAlarms));
     std::fflush(stdout);
+    Tally& total = totals_[section + " " + kind + " " + mode.name];
+    total.sessions += tally.sessions;
+    total.kept += tally.kept;
+    total.failed += tally.failed;
+    total.falseSuccesses += tally.falseSuccesses;
+    total.falseAlarms += tally.falseAlarms;
     falseSuccesses_ += tally.falseSuccesses;
+  }
+
+  // The rows summed over the parts.
+  void PrintTotals() const {
+    std::printf("\nall parts:\n");
+    for (const auto& [row, tally] : totals_) {
+      std::printf("%-26s %10lld %9lld %9lld %9lld %9lld\n", row.c_str(),
+                  static_cast<long long>(tally.sessions), static_cast<long long>(tally.kept),
+                  static_cast<long long>(tally.failed),
+                  static_cast<long long>(tally.falseSuccesses),
+                  static_cast<long long>(tally.falseAlarms));
+    }
   }
 
   int64_t falseSuccesses() const { return falseSuccesses_; }
@@ -186,6 +209,7 @@ class Matrix {
  private:
   const Settings& settings_;
   std::vector<Finding> findings_;
+  std::map<std::string, Tally> totals_;
   int64_t falseSuccesses_ = 0;
 };
 
@@ -295,14 +319,18 @@ void PlacedSections(Matrix& matrix, const Settings& settings) {
 void SoakSection(Matrix& matrix, const Settings& settings) {
   const int64_t perRow =
       static_cast<int64_t>(std::size(Rates) * std::size(FileStyles)) * settings.soak;
+  uint64_t row = 0;
   for (const NoiseKind& kind : NoiseKinds) {
     for (const ModeCase& mode : Modes) {
       for (const PartName& part : Parts) {
+        ++row;
         matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
           const double rate = Rates[static_cast<std::size_t>(i) % std::size(Rates)];
           const FileStyle style =
               FileStyles[static_cast<std::size_t>(i) / std::size(Rates) % std::size(FileStyles)];
-          const uint64_t seed = settings.seed * 1'000'003 + static_cast<uint64_t>(i);
+          // Each row its own seeds, so that the parts do not share their noise.
+          const uint64_t seed =
+              (settings.seed * 1'000'003 + row) * 1'000'003 + static_cast<uint64_t>(i);
           const SoakFile file = MakeSoakFile(*part.part, style, seed);
           SessionCase c =
               BaseCase(*part.part, mode, file.text,
@@ -421,6 +449,7 @@ int main(int argc, char** argv) {
   if (settings.only != "soak") PlacedSections(matrix, settings);
   if (settings.only.empty() || settings.only == "soak") SoakSection(matrix, settings);
 
+  matrix.PrintTotals();
   std::printf("false successes: %lld\n", static_cast<long long>(matrix.falseSuccesses()));
   if (!matrix.findings().empty()) std::filesystem::create_directories(settings.files);
   for (std::size_t i = 0; i < matrix.findings().size(); ++i) {
