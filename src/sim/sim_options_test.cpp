@@ -110,6 +110,9 @@ struct BadCase {
   friend void PrintTo(const BadCase& c, std::ostream* out) { PrintArguments(c.arguments, out); }
 };
 
+constexpr const char* FaultUsage =
+    "--fault needs KIND@N, KIND one of latch, read, clock+ or clock-, N from 1, got ";
+
 class SimOptionsBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SimOptionsBad, IsAnErrorThatSaysWhy) {
@@ -165,12 +168,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--noise", "write=nan"},
                 "--noise: the rate must be a chance from 0 to 1, got 'nan'"},
         BadCase{{"--noise", "write="}, "--noise: the rate must be a chance from 0 to 1, got ''"},
+        BadCase{{"--fault", "latch"}, FaultUsage + std::string("'latch'")},
+        BadCase{{"--fault", "clock@5"}, FaultUsage + std::string("'clock@5'")},
+        BadCase{{"--fault", "read@0"}, FaultUsage + std::string("'read@0'")},
+        BadCase{{"--fault", "latch@-3"}, FaultUsage + std::string("'latch@-3'")},
+        BadCase{{"--fault", "clock+@"}, FaultUsage + std::string("'clock+@'")},
         BadCase{{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
         BadCase{{"--seed", "0x10"}, "--seed needs a whole number, got '0x10'"},
         BadCase{{"--socket", "16cr84"},
                 "the PIC16CR84 has ROM program memory, which cannot be programmed"},
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83)"}));
+
+TEST(SimOptions, FaultPlacesEachKindAndRepeats) {
+  using FaultKind = PlacedFault::Kind;
+  const SimCommandLine line = Parse({"--fault", "latch@1", "--fault=read@77", "--fault",
+                                     "clock+@9223372036854775807", "--fault", "clock-@12"});
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  const std::vector<std::pair<FaultKind, int64_t>> expected = {
+      {FaultKind::Latch, 1},
+      {FaultKind::Read, 77},
+      {FaultKind::ClockPlus, 9'223'372'036'854'775'807},
+      {FaultKind::ClockMinus, 12}};
+  std::vector<std::pair<FaultKind, int64_t>> placed;
+  for (const PlacedFault& fault : line.settings.placedFaults) {
+    placed.emplace_back(fault.kind, fault.position);
+  }
+  EXPECT_EQ(placed, expected);
+}
 
 struct NoiseCase {
   std::vector<std::string> arguments;
@@ -236,6 +261,11 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "                       latches flips) or clock (the chip sees a spurious clock\n"
             "                       pulse, or misses one); repeatable\n"
             "  --seed N             seeds the noise, so that a run replays (default 1)\n"
+            "  --fault KIND@N       one fault at the Nth event of its kind from the start: KIND\n"
+            "                       latch (the Nth data bit the chip latches flips), read (the\n"
+            "                       Nth data bit isp84 samples reads flipped), clock+ (a\n"
+            "                       spurious clock pulse at the Nth clock edge) or clock- (the\n"
+            "                       chip misses the Nth clock edge); repeatable\n"
             "  --trace FILE         one line per chip event, with its simulated time\n"
             "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
             "  --realtime           simulated time follows the wall clock\n"
