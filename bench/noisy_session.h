@@ -1,11 +1,40 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "hexfile/chip_image.h"
+#include "run/request.h"
+#include "sim/circuit_noise.h"
 #include "sim/sim_settings.h"
 #include "chip/part.h"
 
 namespace isp84::bench {
+
+// One whole run of isp84 in-process on the simulated circuit, in simulated
+// time: the part named on its command line and in the socket.
+struct SessionCase {
+  const Part* part = &Pic16c84;
+  Mode mode = Mode::Program;           // Program, Verify, Read or Erase
+  std::string file{};                  // Program and Verify: the object file
+  std::optional<ChipContents> chip{};  // as the chip starts; blank when absent
+  NoiseRates noise{};
+  std::vector<PlacedFault> placed{};
+};
+
+struct SessionOutcome {
+  int exitCode = 0;
+  int64_t faults = 0;  // injected
+  // What exit 0 promises: the chip holds the file (Program, Verify), the
+  // file written holds the chip (Read), every cell reads blank (Erase).
+  bool promiseKept = false;
+  CircuitEvents events{};
+  std::vector<CircuitEvents> eventsAtVppRises{};
+};
+
+SessionOutcome RunSessionCase(const SessionCase& session);
 
 struct NoisySessionOutcome {
   int exitCode;

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "hexfile/object_file_reader.h"
+#include "testing/chip_holds_file.h"
 
 namespace isp84::fuzz {
 
-struct DataWord {
-  int64_t wordAddress;  // wide: the walk must not hide an address the passes cannot hold
-  int32_t value;
-};
+// Wide addresses: the walk must not hide an address the passes cannot hold.
+using DataWord = testing::FileWord;
 
 struct ObjectFileWalk {
   std::vector<DataWord> words;

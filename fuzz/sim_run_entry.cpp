@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_finding.h"
 #include "fuzz/object_file_walk.h"
@@ -9,20 +10,19 @@
 #include "platform/text_object_file.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
+#include "testing/chip_holds_file.h"
 #include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
 
 namespace isp84::fuzz {
 namespace {
 
-// The word addresses the file gives data for.
-std::set<int64_t> NamedAddresses(std::string_view bytes) {
+// The data words of the file, as the passes read them.
+std::vector<DataWord> WordsOf(std::string_view bytes) {
   TextObjectFile file{std::string(bytes)};
   file.Open({"FUZZ.HEX"});
   ObjectFileReader reader(file);
-  std::set<int64_t> addresses;
-  for (const DataWord& word : WalkObjectFile(reader).words) addresses.insert(word.wordAddress);
-  return addresses;
+  return WalkObjectFile(reader).words;
 }
 
 }  // namespace
@@ -39,8 +39,12 @@ void FuzzSimulatedRun(std::string_view bytes) {
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
   const ChipContents chip = session->contents();
+  const std::vector<DataWord> words = WordsOf(bytes);
+  Require(exitCode != 0 || testing::ChipHoldsWords(chip, words),
+          "exit 0 only when the chip holds the file");
   const ChipContents blank;
-  const std::set<int64_t> named = NamedAddresses(bytes);
+  std::set<int64_t> named;
+  for (const DataWord& word : words) named.insert(word.wordAddress);
   for (const MemoryRegion& memory : chip.part->memories) {
     for (int32_t address = memory.first; address <= memory.last(); ++address) {
       if (named.contains(address)) continue;

@@ -33,7 +33,7 @@ class HardwarePlatform {
   LinuxClock clock_;
   LinuxStopRequest stop_;
   LinuxConsole console_;
-  LinuxObjectFile objectFile_;
+  LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
 };
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/port_choice.h"
 #include "program_messages.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
@@ -11,7 +12,8 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string help = isp84::SimUsage() + "\n" + isp84::Isp84Usage();
-  const isp84::SimCommandLine line = isp84::ParseSimCommandLine(arguments);
+  const isp84::SimCommandLine line =
+      isp84::ParseSimCommandLine(arguments, isp84::Isp84OptionTexts());
   if (line.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84-sim", line.action, line.error, help);
   }
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
-  const auto sim = isp84::SimPlatform::Create(line.settings, error);
+  // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
+  if (!isp84::ParsePortChoice(isp84.request.port, error))
+    return isp84::Report("isp84-sim", error, 1);
+  const auto sim = isp84::SimPlatform::Create(line.settings, isp84.request, error);
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
   return sim->Finish("isp84-sim", isp84::RunProgrammer(sim->platform(), isp84.request));
 }

@@ -12,13 +12,14 @@ namespace isp84 {
 inline constexpr int BadUsage = 2;
 
 // Answers a command line that asks for no run: the help or program's
-// version on standard output (exit code 0), or what was wrong and the help
-// on standard error (BadUsage). Returns the exit code.
+// version on standard output (exit code 0, or the error's number when the
+// write fails), or what was wrong and where the help is, on standard error
+// (BadUsage). Returns the exit code.
 int AnswerCommandLine(std::string_view program, CommandLine::Action action,
                       const std::string& error, const std::string& help);
 
 // Reports a failure outside a run as one line on standard error,
-// "program: problem". Returns exitCode.
+// "program: problem", its control characters escaped. Returns exitCode.
 int Report(std::string_view program, const std::string& problem, int exitCode);
 
 }  // namespace isp84

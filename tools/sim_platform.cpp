@@ -1,10 +1,19 @@
 #include "sim_platform.h"
 
 #include "program_messages.h"
+#include "run/object_file_name.h"
+#include "sim/output_files.h"
 
 namespace isp84 {
 
-std::unique_ptr<SimPlatform> SimPlatform::Create(const SimSettings& settings, std::string& error) {
+std::unique_ptr<SimPlatform> SimPlatform::Create(const SimSettings& settings,
+                                                 const Request& request, std::string& error) {
+  // Checked before the session opens, and so truncates, any file.
+  const bool readsObjectFile = request.mode == Mode::Program || request.mode == Mode::Verify;
+  const std::vector<std::string> objectFile = readsObjectFile && request.file
+                                                  ? ObjectFileCandidates(*request.file)
+                                                  : std::vector<std::string>{};
+  if (!OutputsApartFromObjectFile(settings, objectFile, error)) return nullptr;
   std::unique_ptr<SimSession> session = SimSession::Create(settings, error);
   if (!session) return nullptr;
   return std::unique_ptr<SimPlatform>(new SimPlatform(std::move(session)));

@@ -9,6 +9,7 @@
 #include "platform/linux_object_file.h"
 #include "platform/linux_stop_request.h"
 #include "run/platform.h"
+#include "run/request.h"
 #include "sim/sim_session.h"
 #include "sim/sim_settings.h"
 
@@ -32,8 +33,10 @@ class EitherStopRequest final : public StopRequest {
 // signals, console and files.
 class SimPlatform {
  public:
-  // Null, with the reason, when a file the settings name cannot be used.
-  static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, std::string& error);
+  // Null, with the reason, when a file the settings name cannot be used or
+  // is the object file the request reads.
+  static std::unique_ptr<SimPlatform> Create(const SimSettings& settings, const Request& request,
+                                             std::string& error);
 
   Platform platform() {
     return {session_->port(), session_->clock(),      stop_, console_, objectFile_,
@@ -51,7 +54,7 @@ class SimPlatform {
   std::unique_ptr<SimSession> session_;
   EitherStopRequest stop_;
   LinuxConsole console_;
-  LinuxObjectFile objectFile_;
+  LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
 };
 

@@ -37,8 +37,9 @@ using Argument = std::span<const std::string>::iterator;
 // The parse of one command line, argument by argument.
 class Parse {
  public:
-  Parse(std::span<const OptionText> options, Operands operands, const TakeOption& take)
-      : options_(options), operands_(operands), take_(take) {}
+  Parse(std::span<const OptionText> options, Operands operands, const TakeOption& take,
+        std::span<const OptionText> handedOn)
+      : options_(options), operands_(operands), take_(take), handedOn_(handedOn) {}
 
   CommandLine Run(std::span<const std::string> arguments) {
     bool optionsEnded = false;
@@ -47,12 +48,15 @@ class Parse {
       if (!optionsEnded && *next == "--") {
         optionsEnded = true;
         ++next;
-      } else if (!optionsEnded && IsOption(*next) &&
-                 (operands_ != Operands::Rest || Knows(*next))) {
+        // The other program's "--" is its own.
+        if (operands_ == Operands::HandedOn) {
+          line_.operands.insert(line_.operands.end(), next, arguments.end());
+          break;
+        }
+      } else if (!optionsEnded && IsOption(*next) && !HandsOn(*next)) {
         TakeNextOption(next, arguments.end());
-      } else if (operands_ == Operands::Rest) {
-        line_.operands.assign(next, arguments.end());
-        break;
+      } else if (operands_ == Operands::HandedOn) {
+        HandOn(next, arguments.end());
       } else {
         TakeFile(*next++);
       }
@@ -72,13 +76,27 @@ class Parse {
     return std::string(argument.substr(0, equals));
   }
 
-  // True when the option is one of this program's own.
-  bool Knows(std::string_view argument) const {
+  // The other program's option of that name, if any.
+  const OptionText* HandedOnOption(std::string_view argument) const {
     const std::string name = NameOf(argument);
-    const auto named = [&](const OptionText& each) { return HasName(each, name); };
-    return std::ranges::any_of(CommonOptions,
-                               [&](const CommonOption& each) { return named(each.text); }) ||
-           std::ranges::any_of(options_, named);
+    const auto option = std::ranges::find_if(
+        handedOn_, [&](const OptionText& each) { return HasName(each, name); });
+    return option == handedOn_.end() ? nullptr : &*option;
+  }
+
+  bool HandsOn(std::string_view argument) const {
+    return operands_ == Operands::HandedOn && HandedOnOption(argument) != nullptr;
+  }
+
+  // Hands on one argument, or an option of the other program with its value
+  // when it takes one and it is not given after '='.
+  void HandOn(Argument& next, Argument end) {
+    const std::string& argument = *next++;
+    line_.operands.push_back(argument);
+    const OptionText* option = IsOption(argument) ? HandedOnOption(argument) : nullptr;
+    const bool valueFollows =
+        option != nullptr && !option->value.empty() && NameOf(argument) == argument;
+    if (valueFollows && next != end) line_.operands.push_back(*next++);
   }
 
   // Takes one option, and its value from the next argument when it is not
@@ -119,6 +137,7 @@ class Parse {
   std::span<const OptionText> options_;
   Operands operands_;
   const TakeOption& take_;
+  std::span<const OptionText> handedOn_;
   CommandLine line_;
 };
 
@@ -135,8 +154,9 @@ std::string Label(const OptionText& option) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const OptionText> options, Operands operands,
-                             std::span<const std::string> arguments, const TakeOption& take) {
-  return Parse(options, operands, take).Run(arguments);
+                             std::span<const std::string> arguments, const TakeOption& take,
+                             std::span<const OptionText> handedOn) {
+  return Parse(options, operands, take, handedOn).Run(arguments);
 }
 
 std::string HelpText(std::string_view usage, std::string_view summary,

@@ -41,10 +41,11 @@ bool TakeSwitch(std::string_view, Settings& settings, std::string&) {
 
 // What the arguments that are not options are.
 enum class Operands {
-  // The first of them, or the first option not in the table, and all after
-  // it: another program's command line.
-  Rest,
-  Files,  // any number, with options on either side of them
+  // Another program's command line, handed on in order: the arguments that
+  // are not options, the other program's options with their values, and
+  // everything after "--". An option of neither program is an error.
+  HandedOn,
+  Files,    // any number, with options on either side of them
 };
 
 // What a command line asks for. -h, --help and --version are every program's.
@@ -62,8 +63,10 @@ using TakeOption =
 // Options are taken in order as they come, and the first help, version or
 // error ends the parse; "--" ends the options. A long option's value is the
 // next argument or follows '=', a short option's is the next argument.
+// handedOn: with Operands::HandedOn, the other program's options.
 CommandLine ParseCommandLine(std::span<const OptionText> options, Operands operands,
-                             std::span<const std::string> arguments, const TakeOption& take);
+                             std::span<const std::string> arguments, const TakeOption& take,
+                             std::span<const OptionText> handedOn = {});
 
 // The table's options as written and shown.
 template <typename Settings>
@@ -76,11 +79,13 @@ std::vector<OptionText> OptionTexts(std::span<const Option<Settings>> options) {
 template <typename Settings>
 CommandLine ParseCommandLine(std::span<const Option<std::type_identity_t<Settings>>> options,
                              Operands operands, std::span<const std::string> arguments,
-                             Settings& settings) {
-  return ParseCommandLine(OptionTexts(options), operands, arguments,
-                          [&](std::size_t option, std::string_view value, std::string& error) {
-                            return options[option].take(value, settings, error);
-                          });
+                             Settings& settings, std::span<const OptionText> handedOn = {}) {
+  return ParseCommandLine(
+      OptionTexts(options), operands, arguments,
+      [&](std::size_t option, std::string_view value, std::string& error) {
+        return options[option].take(value, settings, error);
+      },
+      handedOn);
 }
 
 // A program's help: the usage line, what the program does, and a line or

@@ -62,15 +62,53 @@ TEST(CommandLine, AShortNameTakesNoValueAfterEquals) {
   EXPECT_EQ(Parse({"-p=16c84", "f"}).line.error, "unknown option -p=16c84");
 }
 
-TEST(CommandLine, RestIsEverythingFromTheFirstOperandOn) {
-  const Parsed parsed = Parse({"--erase", "prog", "--part", "x"}, Operands::Rest);
-  EXPECT_EQ(parsed.line.action, Action::Run);
-  EXPECT_TRUE(parsed.settings.erase);
-  EXPECT_EQ(parsed.line.operands, (std::vector<std::string>{"prog", "--part", "x"}));
-  EXPECT_TRUE(Parse({}, Operands::Rest).line.operands.empty());
-  // An option the table does not know starts the other program's line too.
-  EXPECT_EQ(Parse({"--erase", "--frob", "-h"}, Operands::Rest).line.operands,
-            (std::vector<std::string>{"--frob", "-h"}));
+// Another program's options, which the parse hands on with their values.
+constexpr OptionText OtherOptions[] = {
+    {"--read", "FILE", ""}, {"-P, --port", "PORT", ""}, {"--force", "", ""}};
+
+Parsed ParseHandingOn(std::vector<std::string> arguments) {
+  Parsed parsed;
+  parsed.line = ParseCommandLine(Options, Operands::HandedOn, arguments, parsed.settings,
+                                 std::span<const OptionText>(OtherOptions));
+  return parsed;
+}
+
+TEST(CommandLine, HandsOnTheOtherProgramsArgumentsInAnyOrderAndAllAfterDoubleDash) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> handedOn;
+    std::string part;
+    bool erase;
+  };
+  for (const Case& c : {
+           Case{{}, {}, "", false},
+           Case{{"prog", "--erase"}, {"prog"}, "", true},
+           Case{{"--erase", "--read", "x", "--part", "p", "f", "--force"},
+                {"--read", "x", "f", "--force"},
+                "p",
+                true},
+           // A value is handed on with its option, whatever it looks like.
+           Case{{"--read=x", "-P", "--erase"}, {"--read=x", "-P", "--erase"}, "", false},
+           Case{{"--read"}, {"--read"}, "", false},
+           Case{{"-", "prog"}, {"-", "prog"}, "", false},
+           Case{{"f", "--erase", "--", "--part", "x", "--"}, {"f", "--part", "x", "--"}, "", true},
+       }) {
+    const Parsed parsed = ParseHandingOn(c.arguments);
+    ASSERT_EQ(parsed.line.action, Action::Run) << parsed.line.error;
+    EXPECT_EQ(parsed.line.operands, c.handedOn);
+    EXPECT_EQ(parsed.settings.part, c.part);
+    EXPECT_EQ(parsed.settings.erase, c.erase);
+  }
+}
+
+TEST(CommandLine, AnOptionOfNeitherProgramIsAnError) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--frob"}, {"prog", "--frob", "x"}, {"--erase", "--frob=1"}}) {
+    const Parsed parsed = ParseHandingOn(arguments);
+    EXPECT_EQ(parsed.line.action, Action::Error);
+    EXPECT_EQ(parsed.line.error, "unknown option --frob");
+    EXPECT_TRUE(parsed.line.operands.empty());
+  }
 }
 
 TEST(CommandLine, HelpAndVersionAreEveryProgramsAndCarryNoOperands) {

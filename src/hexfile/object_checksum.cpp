@@ -1,6 +1,9 @@
 #include "hexfile/object_checksum.h"
 
+#include <algorithm>
+
 #include "hexfile/record_decoder.h"
+#include "chip/part.h"
 
 namespace isp84 {
 
@@ -10,30 +13,45 @@ namespace {
 // as no record straddles it.
 constexpr int64_t SummedByteAddressLimit = 2048;
 
+void NoteWord(ObjectFileSummary& summary, int64_t wordAddress, int32_t value) {
+  if (wordAddress < ConfigurationSpace) {
+    summary.lastProgramSpaceWord = std::max(summary.lastProgramSpaceWord, wordAddress);
+  }
+  if (wordAddress == ConfigWordAddress) summary.configWords.insert(value);
+}
+
 }  // namespace
 
-int32_t ObjectChecksum(ObjectFileReader& reader) {
+ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader) {
   RecordDecoder decoder;
+  ObjectFileSummary summary;
   int32_t sum = 0;
   bool anyRecord = false;
   while (!reader.AtEnd()) {
     const std::string line = reader.ReadLine();
     const Record record = decoder.Decode(line);
-    if (record.kind == Record::Kind::Bad) return -1;
+    if (record.kind == Record::Kind::Bad) return {};
     if (record.kind == Record::Kind::NotRecord) continue;
     anyRecord = true;
     if (record.kind != Record::Kind::Data) continue;
     for (int16_t i = 1; i <= record.wordCount; ++i) {
+      const int32_t value = RecordDecoder::WordAt(line, i);
       // The byte address steps by one per word, not two: that is how this
       // checksum is defined, so a record at A that crosses the limit keeps its
       // first 2048 - A words in the sum.
-      if (record.byteAddress + i - 1 < SummedByteAddressLimit) {
-        sum = (sum + RecordDecoder::WordAt(line, i)) & 0xFFFF;
-      }
+      if (record.byteAddress + i - 1 < SummedByteAddressLimit) sum = (sum + value) & 0xFFFF;
+      // Where the passes put the word.
+      NoteWord(summary, record.byteAddress / 2 + i - 1, value);
     }
   }
   // Not an Intel HEX file at all: an empty one, S-records, a listing.
-  return anyRecord ? sum : -1;
+  if (!anyRecord) return {};
+  summary.checksum = sum;
+  return summary;
+}
+
+int32_t ObjectChecksum(ObjectFileReader& reader) {
+  return SummariseObjectFile(reader).checksum;
 }
 
 }  // namespace isp84

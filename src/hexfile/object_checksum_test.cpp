@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,52 @@ INSTANTIATE_TEST_SUITE_P(
         ChecksumCase{"BadAddressInAShortLine", ":0200 000052\r\n", -1},
         ChecksumCase{"BadRecordBeforeGoodOnes", ":02000000052XD1\r\n:020000000528D1\r\n", -1}),
     [](const auto& each) { return std::string(each.param.name); });
+
+struct SummaryCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int64_t lastProgramSpaceWord;
+  std::set<int32_t> configWords;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ObjectFileSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(ObjectFileSummaryTest, NotesTheLastProgramSpaceWordAndEveryConfigWord) {
+  testing::MemoryObjectFile file(Joined(GetParam().lines, "\r\n"));
+  file.Open({"X.HEX"});
+  ObjectFileReader reader(file);
+  const ObjectFileSummary summary = SummariseObjectFile(reader);
+  EXPECT_EQ(summary.lastProgramSpaceWord, GetParam().lastProgramSpaceWord);
+  EXPECT_EQ(summary.configWords, GetParam().configWords);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ObjectFileSummaryTest,
+    ::testing::Values(SummaryCase{"Example", ExampleLines, 0x0005, {0x3FF1}},
+                      SummaryCase{"OneKWordsAndTwoConfigWords",
+                                  {":0207FE003412B3", ":020000000528D1", ":02400E00713F00",
+                                   ":02400E00FF3F72", ":02400E00713F00", ":024200001900A3"},
+                                  0x03FF,
+                                  {0x3F71, 0x3FFF}},
+                      // A record that runs into the configuration space: its first word is
+                      // the last in the program space.
+                      SummaryCase{
+                          "StraddlingTheConfigurationSpace", {":043FFE0001000200BC"}, 0x1FFF, {}},
+                      SummaryCase{"ConfigurationSpaceOnly", {":02400E00713F00"}, -1, {0x3F71}}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST(BadObjectFileSummary, NotesNothing) {
+  testing::MemoryObjectFile file(":020000000528D1\r\n:02400E00713F01\r\n");
+  file.Open({"X.HEX"});
+  ObjectFileReader reader(file);
+  const ObjectFileSummary summary = SummariseObjectFile(reader);
+  EXPECT_EQ(summary.checksum, -1);
+  EXPECT_EQ(summary.lastProgramSpaceWord, -1);
+}
 
 TEST(ObjectChecksumStopTest, ReadsNoLineAfterABadRecord) {
   testing::MemoryObjectFile file(

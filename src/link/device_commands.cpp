@@ -33,7 +33,13 @@ void DeviceCommands::LoadEepromData(int32_t data) {
 
 void DeviceCommands::BeginProgramming(const ProgrammingCycle& cycle) {
   link_.SendCommand(cycle.command);
-  timing_.TimedWait(cycle.waitMilliseconds);
+  try {
+    timing_.TimedWait(cycle.waitMilliseconds);
+  } catch (const StopRequested&) {
+    // The cycle ran its whole time: the word is written, and shows so.
+    console_.WriteChar('*');
+    throw;
+  }
   if (cycle.endCommand >= 0) link_.SendCommand(cycle.endCommand);
   console_.WriteChar('*');
 }

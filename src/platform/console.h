@@ -16,7 +16,9 @@ class Console {
     Put(text);
   }
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
-  void EndLine() { Write("\r\n"); }
+  // CR LF on a terminal; LF alone in a log, so that line tools see a line's
+  // own last character.
+  void EndLine() { Write(RewritesLines() ? "\r\n" : "\n"); }
   void WriteLine(std::string_view text) {
     Write(text);
     EndLine();

@@ -4,8 +4,9 @@
 
 namespace isp84 {
 
-// Standard output, unbuffered. Only a terminal rewrites a line in place; in
-// a log each progress line ends with a line end of its own. A console ignores
+// Standard output, unbuffered. Only a terminal rewrites a line in place and
+// ends lines with CR LF; in a log each progress line ends with a line end of
+// its own, LF. A console ignores
 // SIGPIPE for the whole process, so that a write to a closed pipe fails.
 class LinuxConsole : public Console {
  public:

@@ -52,22 +52,24 @@ std::string Written(int output, int input) {
     LinuxConsole console;
     console.Write("ab");
     console.RestartLine();
+    console.WriteLine("c");
     console.Write(".");
   }
   return ReadThrough(input, '.');
 }
 
-// A log keeps every progress line, one to a line; a terminal rewrites it.
+// A log keeps every progress line, one to a line ending in LF; a terminal
+// rewrites it, and ends its lines with CR LF.
 TEST(LinuxConsoleTest, RewritesALineOnlyOnATerminal) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  EXPECT_EQ(Written(ends[1], ends[0]), "ab\r\n.");
+  EXPECT_EQ(Written(ends[1], ends[0]), "ab\nc\n.");
   close(ends[0]);
   close(ends[1]);
 
   const auto terminal = testing::Terminal::Open();
   if (!terminal) GTEST_SKIP() << "no pseudo-terminal here";
-  EXPECT_EQ(Written(terminal->secondary(), terminal->primary()), "ab\r\x1b[K.");
+  EXPECT_EQ(Written(terminal->secondary(), terminal->primary()), "ab\r\x1b[Kc\r\n.");
 }
 
 TEST(LinuxConsoleTest, AFailedWriteEndsTheRunWithTheError) {

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "testing/scratch_directory.h"
@@ -88,13 +90,53 @@ TEST_F(LinuxFileWriterTest, TheFileHasTheModeOfANewFile) {
 }
 
 TEST_F(LinuxFileWriterTest, AFailedWriteLeavesNothingBehind) {
-  // The temporary file is made, but cannot take the directory's name.
-  fs::create_directory(Path("out.hex"));
-  EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Allow), std::errc::is_a_directory);
-  EXPECT_EQ(Names(), std::vector<std::string>{"out.hex"});
-
   EXPECT_EQ(writer_.Write(Path("missing/out.hex"), "new", Overwrite::Allow),
             std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+}  // namespace isp84
+
+namespace isp84 {
+namespace {
+
+// Only a regular file is replaced: whatever else has the name stays as it
+// was, and the temporary file goes.
+TEST_F(LinuxFileWriterTest, ReplacesOnlyARegularFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const Case cases[] = {
+      {"directory", [](const std::string& path) { fs::create_directory(path); }},
+      {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+      {"link to standard output",
+       [](const std::string& path) { fs::create_symlink("/proc/self/fd/1", path); }},
+      {"link to a regular file",
+       [this](const std::string& path) {
+         std::ofstream(Path("target")) << "kept";
+         fs::create_symlink(Path("target"), path);
+       }},
+      {"dangling link", [](const std::string& path) { fs::create_symlink("nowhere", path); }},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : Names()) fs::remove_all(Path(name));
+    c.make(Path("out.hex"));
+    const fs::file_status before = fs::symlink_status(Path("out.hex"));
+    const std::vector<std::string> listed = Names();
+    const std::set<std::string> names(listed.begin(), listed.end());
+
+    EXPECT_FALSE(writer_.Replaceable(Path("out.hex"))) << c.name;
+    EXPECT_EQ(writer_.Write(Path("out.hex"), "new", Overwrite::Allow), std::errc::not_supported)
+        << c.name;
+
+    EXPECT_EQ(fs::symlink_status(Path("out.hex")).type(), before.type()) << c.name;
+    const std::vector<std::string> after = Names();
+    EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), names) << c.name;
+  }
+  EXPECT_TRUE(writer_.Replaceable(Path("none.hex")));
+  std::ofstream(Path("regular.hex")) << "old";
+  EXPECT_TRUE(writer_.Replaceable(Path("regular.hex")));
 }
 
 }  // namespace

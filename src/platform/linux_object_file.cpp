@@ -18,17 +18,23 @@ namespace {
 // regular file reads the same either way.
 constexpr int OpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-// A descriptor for the regular file at path, or -1: a directory or device of
-// that name is no object file.
-int OpenRegularFile(const std::string& path) {
+// A descriptor for the regular file at path, with its status, or -1: a
+// directory or device of that name is no object file.
+int OpenRegularFile(const std::string& path, struct stat& status) {
   const int fd = open(path.c_str(), OpenFlags);
   if (fd < 0) return -1;
-  struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
     return -1;
   }
   return fd;
+}
+
+// The same file, neither cut, grown nor written since: a file replaced under
+// the name, or written in place, shows in one of these.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 }  // namespace
@@ -39,11 +45,13 @@ LinuxObjectFile::~LinuxObjectFile() {
 
 bool LinuxObjectFile::Open(const std::vector<std::string>& candidates) {
   const auto openAs = [this](const std::string& path) {
-    const int fd = OpenRegularFile(path);
+    struct stat status {};
+    const int fd = OpenRegularFile(path, status);
     if (fd < 0) return false;
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
     path_ = path;
+    opened_ = status;
     return true;
   };
   for (const std::string& candidate : candidates) {
@@ -51,20 +59,28 @@ bool LinuxObjectFile::Open(const std::vector<std::string>& candidates) {
   }
   // Every name as typed comes before any guess at its letter case.
   for (const std::string& candidate : candidates) {
-    if (FindIgnoringCase(candidate, openAs)) return true;
+    if (FindIgnoringCase(candidate, openAs, stop_)) return true;
   }
   return false;
 }
 
-void LinuxObjectFile::Reopen() {
+bool LinuxObjectFile::Reopen() {
   if (fd_ >= 0) Close();
   // By name, so that a file removed or replaced since shows as such.
-  fd_ = open(path_.c_str(), OpenFlags);
-  if (fd_ < 0) FailIo("cannot reopen the object file " + path_, errno);
+  const int fd = open(path_.c_str(), OpenFlags);
+  if (fd < 0) FailIo("cannot reopen the object file " + path_, errno);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !SameFile(status, opened_)) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
 }
 
 std::size_t LinuxObjectFile::Read(std::span<char> buffer) {
   for (;;) {
+    stop_.StopIfRequested();
     const ssize_t count = read(fd_, buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) FailIo("cannot read the object file " + path_, errno);

@@ -1,16 +1,21 @@
 #include "platform/linux_object_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <tuple>
 
 #include "platform/run_end.h"
+#include "testing/fake_stop_request.h"
 #include "testing/file_dates.h"
 #include "testing/scratch_directory.h"
 
@@ -40,6 +45,8 @@ class LinuxObjectFileTest : public ::testing::Test {
     return contents;
   }
 
+  testing::FakeStopRequest stop_;
+
  private:
   testing::ScratchDirectory directory_;
 };
@@ -63,12 +70,12 @@ TEST_P(LinuxObjectFileOpen, OpensTheNameAsTypedElseIgnoringLetterCase) {
   const OpenCase& c = GetParam();
   for (const std::string& path : c.files) MakeFile(path);
   for (const std::string& path : c.directories) fs::create_directories(path);
-  LinuxObjectFile file;
+  LinuxObjectFile file(stop_);
 
   ASSERT_EQ(file.Open(c.candidates), c.opened.has_value());
   if (!c.opened) return;
   EXPECT_EQ(ReadAll(file), *c.opened);
-  file.Reopen();
+  EXPECT_TRUE(file.Reopen());
   EXPECT_EQ(ReadAll(file), *c.opened);
   file.Close();
 }
@@ -110,9 +117,96 @@ INSTANTIATE_TEST_SUITE_P(
                  "b/prog.hex"}),
     [](const auto& each) { return std::string(each.param.name); });
 
+// A reopen finds the file the first open found, or refuses: another file
+// under the name, a device, or the file cut, grown or written since.
+struct ReopenCase {
+  const char* name;
+  std::function<void()> change;  // in the current directory, after the open
+  bool reopened;
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+void Append(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::app) << text;
+}
+
+class LinuxObjectFileReopen : public LinuxObjectFileTest,
+                              public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(LinuxObjectFileReopen, ReopensOnlyTheFileFirstOpened) {
+  MakeFile("prog.hex");
+  LinuxObjectFile file(stop_);
+  ASSERT_TRUE(file.Open({"PROG.HEX"}));
+  GetParam().change();
+
+  EXPECT_EQ(file.Reopen(), GetParam().reopened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LinuxObjectFileReopen,
+    ::testing::Values(ReopenCase{"Unchanged", [] {}, true},
+                      ReopenCase{"Grown", [] { Append("prog.hex", "more"); }, false},
+                      ReopenCase{"Cut", [] { fs::resize_file("prog.hex", 2); }, false},
+                      // Written in place, its size and date then set back as they were.
+                      ReopenCase{"RewrittenInPlaceSameSizeAndDate",
+                                 [] {
+                                   const auto date = fs::last_write_time("prog.hex");
+                                   std::ofstream("prog.hex", std::ios::in | std::ios::out) << "P";
+                                   fs::last_write_time("prog.hex", date);
+                                 },
+                                 true},
+                      ReopenCase{"WrittenSameSize",
+                                 [] {
+                                   std::ofstream("prog.hex", std::ios::in | std::ios::out) << "P";
+                                   fs::last_write_time("prog.hex", fs::last_write_time("prog.hex") +
+                                                                       std::chrono::seconds(1));
+                                 },
+                                 false},
+                      ReopenCase{"ReplacedBySameSizeFile",
+                                 [] {
+                                   std::ofstream("new.hex") << "PROG.hex";
+                                   fs::last_write_time("new.hex", fs::last_write_time("prog.hex"));
+                                   fs::rename("new.hex", "prog.hex");
+                                 },
+                                 false},
+                      ReopenCase{"SwappedForALinkToDevZero",
+                                 [] {
+                                   fs::remove("prog.hex");
+                                   fs::create_symlink("/dev/zero", "prog.hex");
+                                 },
+                                 false},
+                      ReopenCase{"SwappedForAFifo",
+                                 [] {
+                                   fs::remove("prog.hex");
+                                   ASSERT_EQ(mkfifo("prog.hex", 0600), 0);
+                                 },
+                                 false}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST_F(LinuxObjectFileTest, ReadHeedsTheStopRequest) {
+  MakeFile("prog.hex");
+  LinuxObjectFile file(stop_);
+  ASSERT_TRUE(file.Open({"prog.hex"}));
+  stop_.signal = SIGINT;
+  std::array<char, 4> buffer{};
+
+  EXPECT_THROW(file.Read(buffer), StopRequested);
+}
+
+TEST_F(LinuxObjectFileTest, TheSearchIgnoringCaseHeedsTheStopRequest) {
+  MakeFile("prog.hex");
+  LinuxObjectFile file(stop_);
+  stop_.signal = SIGTERM;
+
+  EXPECT_THROW(file.Open({"PROG.HEX"}), StopRequested);
+}
+
 TEST_F(LinuxObjectFileTest, ReopenAfterRemovalEndsTheRunWithTheError) {
   MakeFile("prog.hex");
-  LinuxObjectFile file;
+  LinuxObjectFile file(stop_);
   ASSERT_TRUE(file.Open({"PROG.HEX"}));
   fs::remove("prog.hex");
 
@@ -135,7 +229,7 @@ TEST_F(LinuxObjectFileTest, ReopenAfterRemovalEndsTheRunWithTheError) {
 TEST_F(LinuxObjectFileTest, LastWriteDateIsTheLocalTime) {
   MakeFile("PROG.HEX");
   ASSERT_TRUE(testing::SetLastWriteDate("PROG.HEX", {1998, 1, 7, 16, 45}));
-  LinuxObjectFile file;
+  LinuxObjectFile file(stop_);
   ASSERT_TRUE(file.Open({"PROG.HEX"}));
 
   const FileDate date = file.LastWriteDate();
@@ -148,7 +242,8 @@ TEST_F(LinuxObjectFileTest, LastWriteDateIsTheLocalTime) {
 }
 
 TEST(LinuxObjectFileDateTest, WithoutAFileTheDateIsTheDefault) {
-  const FileDate date = LinuxObjectFile().LastWriteDate();
+  testing::FakeStopRequest stop;
+  const FileDate date = LinuxObjectFile(stop).LastWriteDate();
   const FileDate blank;
   EXPECT_EQ(std::tie(date.year, date.month, date.day, date.hour, date.minute),
             std::tie(blank.year, blank.month, blank.day, blank.hour, blank.minute));

@@ -25,8 +25,10 @@ class ObjectFile {
   // that, the first that matches ignoring letter case in every component.
   // False when none can be opened.
   virtual bool Open(const std::vector<std::string>& candidates) = 0;
-  // Opens the same file again, from its first byte.
-  virtual void Reopen() = 0;
+  // Opens the same file again, from its first byte. False, with nothing
+  // open, when the name now leads elsewhere or the file's size or date moved:
+  // a later pass must not read another file than the first one did.
+  virtual bool Reopen() = 0;
   // Fills the buffer from the current position; 0 at the end of the file.
   virtual std::size_t Read(std::span<char> buffer) = 0;
   virtual void Close() = 0;

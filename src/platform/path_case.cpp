@@ -1,9 +1,12 @@
 #include "platform/path_case.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <span>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace isp84 {
@@ -32,30 +35,56 @@ std::vector<std::string> Matches(const std::string& directory, const std::string
   return matches;
 }
 
-// prefix is the part already found, spelled as on the disk, up to and with
-// its last slash.
-bool FindFrom(const std::string& prefix, std::span<const std::string> components,
-              const std::function<bool(const std::string&)>& take) {
-  const bool last = components.size() == 1;
-  for (const std::string& match : Matches(prefix, components.front())) {
-    const std::string path = prefix + match;
-    if (last ? take(path) : FindFrom(path + "/", components.subspan(1), take)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool FindIgnoringCase(const std::string& path,
-                      const std::function<bool(const std::string&)>& take) {
+std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> components;
   for (std::size_t start = 0;;) {
     const std::size_t slash = path.find('/', start);
     components.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
+    if (slash == std::string::npos) return components;
     start = slash + 1;
   }
-  return FindFrom("", components, take);
+}
+
+using DirectoryId = std::pair<dev_t, ino_t>;
+
+// The directories that spell the next component below those found so far,
+// each once, in sorted order. Every path found ends with its slash.
+std::vector<std::string> NextDirectories(const std::vector<std::string>& found,
+                                         const std::string& component, StopRequest& stop) {
+  std::vector<std::string> next;
+  std::set<DirectoryId> seen;
+  for (const std::string& prefix : found) {
+    stop.StopIfRequested();
+    for (const std::string& match : Matches(prefix, component)) {
+      const std::string directory = prefix + match + "/";
+      struct stat status {};
+      if (stat(directory.c_str(), &status) != 0) continue;
+      if (!seen.insert({status.st_dev, status.st_ino}).second) continue;
+      next.push_back(directory);
+      if (next.size() == MostSpellingsFollowed) return next;
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
+bool FindIgnoringCase(const std::string& path, const std::function<bool(const std::string&)>& take,
+                      StopRequest& stop) {
+  const std::vector<std::string> components = Components(path);
+  // Component by component, so that the work grows with the depth, not with
+  // the spellings of every directory on the way.
+  std::vector<std::string> found{""};
+  for (std::size_t i = 0; i + 1 < components.size() && !found.empty(); ++i) {
+    found = NextDirectories(found, components[i], stop);
+  }
+  for (const std::string& prefix : found) {
+    stop.StopIfRequested();
+    for (const std::string& match : Matches(prefix, components.back())) {
+      if (take(prefix + match)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace isp84

@@ -8,6 +8,9 @@ namespace {
 
 constexpr unsigned LastIoAddress = 0xFFFF;
 constexpr unsigned LastIoBase = LastIoAddress + 1 - PortRegisterCount;
+// Below this lie the system board's own devices (interrupt and DMA
+// controllers, timer, keyboard, clock): never a parallel port.
+constexpr unsigned FirstIoBase = 0x100;
 
 bool IsIoBase(std::string_view text) {
   return text.starts_with("0x") || text.starts_with("0X");
@@ -36,6 +39,11 @@ std::optional<PortChoice> ParsePortChoice(std::string_view text, std::string& er
   if (status == std::errc::result_out_of_range || base > LastIoBase) {
     error = bad + "an I/O base goes up to " + IoAddressText(LastIoBase) +
             ", as the port's three registers end by " + IoAddressText(LastIoAddress);
+    return std::nullopt;
+  }
+  if (base < FirstIoBase) {
+    error = bad + "I/O addresses below " + IoAddressText(FirstIoBase) +
+            " belong to the system board, not to a parallel port";
     return std::nullopt;
   }
   choice.kind = PortChoice::Kind::DirectIo;

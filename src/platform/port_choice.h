@@ -27,8 +27,8 @@ struct PortChoice {
 
 // Empty text is the default; 0x (or 0X) and hexadecimal digits an I/O base;
 // anything else a ppdev device's path. Nothing, with why, when the number
-// after 0x is malformed or puts the port's registers past the last I/O
-// address.
+// after 0x is malformed, names the system board's addresses (below 0x100) or
+// puts the port's registers past the last I/O address.
 std::optional<PortChoice> ParsePortChoice(std::string_view text, std::string& error);
 
 // An I/O address as the user writes it: 0x378.

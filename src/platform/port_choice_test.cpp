@@ -28,7 +28,7 @@ TEST(ParsePortChoice, TellsAnIoBaseByItsPrefixAndTakesAnythingElseAsADevice) {
       {"0XD010", Kind::DirectIo, "/dev/parport0", 0xD010},
       {"0xd010", Kind::DirectIo, "/dev/parport0", 0xD010},
       {"0x0000378", Kind::DirectIo, "/dev/parport0", 0x378},
-      {"0x0", Kind::DirectIo, "/dev/parport0", 0},
+      {"0x100", Kind::DirectIo, "/dev/parport0", 0x100},
       {"0xfffd", Kind::DirectIo, "/dev/parport0", 0xFFFD},
   };
   for (const ChoiceCase& c : cases) {
@@ -47,10 +47,12 @@ struct RefusalCase {
   std::string why;
 };
 
-TEST(ParsePortChoice, RefusesAMalformedOrTooHighIoBaseSayingWhy) {
+TEST(ParsePortChoice, RefusesAMalformedTooLowOrTooHighIoBaseSayingWhy) {
   const RefusalCase cases[] = {
       {{"0x", "0X", "0x37g", "0x-378", "0x+378", "0x 378", "0x378 ", "0x0x378"},
        "an I/O base is hexadecimal digits after 0x, such as 0x378"},
+      {{"0x0", "0x20", "0x70", "0xcf", "0xff"},
+       "I/O addresses below 0x100 belong to the system board, not to a parallel port"},
       {{"0xfffe", "0xffff", "0x10000", "0x100000000000000000000"},
        "an I/O base goes up to 0xfffd, as the port's three registers end by 0xffff"},
   };

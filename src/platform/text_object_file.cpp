@@ -3,8 +3,7 @@
 namespace isp84 {
 
 bool TextObjectFile::Open(const std::vector<std::string>&) {
-  Reopen();
-  return true;
+  return Reopen();
 }
 
 std::size_t TextObjectFile::Read(std::span<char> buffer) {

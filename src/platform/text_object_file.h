@@ -15,7 +15,10 @@ class TextObjectFile : public ObjectFile {
       : text_(std::move(text)), date_(date) {}
 
   bool Open(const std::vector<std::string>& candidates) override;
-  void Reopen() override { position_ = 0; }
+  bool Reopen() override {
+    position_ = 0;
+    return true;
+  }
   std::size_t Read(std::span<char> buffer) override;
   void Close() override {}
   FileDate LastWriteDate() override { return date_; }

@@ -107,7 +107,11 @@ std::string Isp84Usage() {
   return HelpText("isp84 [OPTIONS] [FILE]",
                   "Programs the chip in the programmer with the Intel HEX file FILE and\n"
                   "verifies it; without FILE, gives the chip a reset cycle.",
-                  OptionTexts<Request>(Isp84Options));
+                  Isp84OptionTexts());
+}
+
+std::vector<OptionText> Isp84OptionTexts() {
+  return OptionTexts<Request>(Isp84Options);
 }
 
 }  // namespace isp84

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "run/request.h"
@@ -19,5 +20,7 @@ struct Isp84CommandLine {
 
 Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments);
 std::string Isp84Usage();
+// isp84's options as written, for a program that hands them on.
+std::vector<OptionText> Isp84OptionTexts();
 
 }  // namespace isp84

@@ -3,6 +3,7 @@
 #include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
 #include "run/part_recognition.h"
@@ -26,10 +27,12 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   }
 
   ObjectFileReader reader(platform.objectFile);
-  if (!CheckObjectFile(*request.file, platform.objectFile, reader, console)) return Failure;
+  const std::optional<ObjectFileSummary> file =
+      CheckObjectFile(*request.file, platform.objectFile, reader, console);
+  if (!file) return Failure;
 
   const PartInSocket socket = ReadPartInSocket(device, console, request.part);
-  if (socket.part == nullptr) {
+  if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
     platform.objectFile.Close();
     return Failure;
   }

@@ -5,6 +5,7 @@
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "platform/printable_text.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -18,6 +19,11 @@ namespace {
 
 void PrintRefusal(Console& console) {
   console.WriteLine("Output file already exists, use --force to replace it, exiting.");
+}
+
+// A device, a FIFO or a link under the name is never replaced, --force or not.
+void PrintIrreplaceable(Console& console) {
+  console.WriteLine("Output file is not a regular file, it will not be replaced, exiting.");
 }
 
 // Replaces the progress line.
@@ -38,7 +44,11 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   const std::string& path = *request.file;
   const Overwrite overwrite = request.overwrite;
 
-  console.WriteLine("Output file:        " + path);
+  console.WriteLine("Output file:        " + PrintableText(path));
+  if (!platform.files.Replaceable(path)) {
+    PrintIrreplaceable(console);
+    return Failure;
+  }
   if (overwrite == Overwrite::Refuse && platform.files.Exists(path)) {
     PrintRefusal(console);
     return Failure;
@@ -67,6 +77,10 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   const std::error_code written = platform.files.Write(path, image, overwrite);
   if (written == std::errc::file_exists) {
     PrintRefusal(console);
+    return Failure;
+  }
+  if (written == std::errc::not_supported) {
+    PrintIrreplaceable(console);
     return Failure;
   }
   if (written) {

@@ -1,5 +1,8 @@
 #include "run/run.h"
 
+#include <string>
+
+#include "hexfile/object_file_reader.h"
 #include "run/modes.h"
 #include "run/run_outcome.h"
 #include "run/start_run.h"
@@ -43,12 +46,44 @@ int Interrupted(Programmer& programmer, int signal) {
   return SignalExitBase + signal;
 }
 
+std::string UntrustedLine(UntrustedObjectFile::Reason reason) {
+  if (reason == UntrustedObjectFile::Reason::Changed) {
+    return "The object file changed during the run, exiting.";
+  }
+  return "The object file is larger than any for these parts (" +
+         std::to_string(ObjectFileReader::MaxFileBytes) + " bytes), exiting.";
+}
+
+// A pass may have been under way: the chip leaves programming mode first.
+int Untrusted(Programmer& programmer, UntrustedObjectFile::Reason reason) {
+  programmer.device.LeaveRunning();
+  programmer.console.StartLine();
+  programmer.console.WriteLine(UntrustedLine(reason));
+  return Failure;
+}
+
+// A run that cannot go on (a console or file that failed, a stopped
+// oscillator) leaves the chip running too, rather than in programming mode
+// with the programming voltage on after the program has gone.
+void LeaveRunningAfterEnd(Programmer& programmer) {
+  try {
+    programmer.device.LeaveRunning();
+  } catch (const RunEnd&) {
+    // The port itself failing: the first failure's exit code stands.
+  }
+}
+
 int Run(const Platform& platform, const Request& request) {
   Programmer programmer(platform);
   try {
     return RunMode(programmer, request);
   } catch (const StopRequested& stop) {
     return Interrupted(programmer, stop.signal);
+  } catch (const UntrustedObjectFile& untrusted) {
+    return Untrusted(programmer, untrusted.reason);
+  } catch (const RunEnd&) {
+    LeaveRunningAfterEnd(programmer);
+    throw;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "device/configuration_report.h"
 #include "device/word_programmer.h"
 #include "hexfile/object_file_reader.h"
+#include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
 #include "run/part_recognition.h"
@@ -15,9 +16,11 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   DeviceCommands& device = programmer.device;
 
   ObjectFileReader reader(file);
-  if (!CheckObjectFile(*request.file, file, reader, console)) return Failure;
+  const std::optional<ObjectFileSummary> summary =
+      CheckObjectFile(*request.file, file, reader, console);
+  if (!summary) return Failure;
   const PartInSocket socket = ReadPartInSocket(device, console, request.part);
-  if (socket.part == nullptr) {
+  if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
     file.Close();
     return Failure;
   }

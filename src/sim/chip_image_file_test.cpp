@@ -1,36 +1,52 @@
 #include "sim/chip_image_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "testing/scratch_directory.h"
 
 namespace isp84 {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ScratchDirectory;
 
-TEST(ChipImageFile, MissingFileIsABlankChip) {
+TEST(ChipImageFile, MissingFileIsABlankChipAndGoesAgainUnlessSaved) {
   const ScratchDirectory directory;
   ChipContents chip;
   chip.program[0] = 0;
   std::string error;
-  ASSERT_TRUE(LoadChipImage(directory.File("new.hex"), chip, error)) << error;
-  EXPECT_EQ(chip, ChipContents());
+  {
+    const auto file = ChipImageFile::Open(directory.File("new.hex"), chip, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(chip, ChipContents());
+  }
+  EXPECT_TRUE(directory.Files().empty());
 }
 
 TEST(ChipImageFile, SavesAndLoadsWithoutLeavingATemporaryFile) {
   const ScratchDirectory directory;
-  directory.Write("chip.hex", "old");
   ChipContents chip;
   chip.program[7] = 0x0123;
   chip.eeprom[3] = 0x45;
   std::string error;
-  ASSERT_TRUE(SaveChipImage(directory.File("chip.hex"), chip, error)) << error;
+  {
+    ChipContents blank;
+    const auto file = ChipImageFile::Open(directory.File("chip.hex"), blank, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Save(chip, error)) << error;
+  }
   EXPECT_EQ(directory.Files(), std::vector<std::string>{"chip.hex"});
   EXPECT_EQ(directory.Read("chip.hex"), ChipImageText(chip));
 
   ChipContents loaded;
-  ASSERT_TRUE(LoadChipImage(directory.File("chip.hex"), loaded, error)) << error;
+  ASSERT_TRUE(ChipImageFile::Open(directory.File("chip.hex"), loaded, error)) << error;
   EXPECT_EQ(loaded, chip);
 }
 
@@ -39,19 +55,78 @@ TEST(ChipImageFile, MalformedImageIsAnErrorNamingTheFileAndLine) {
   directory.Write("bad.hex", ":00000001FF\r\njunk\r\n");
   ChipContents chip;
   std::string error;
-  EXPECT_FALSE(LoadChipImage(directory.File("bad.hex"), chip, error));
+  EXPECT_FALSE(ChipImageFile::Open(directory.File("bad.hex"), chip, error));
   EXPECT_EQ(error,
             "chip image " + directory.File("bad.hex") + ": line 2: text after the end record");
 }
 
-TEST(ChipImageFile, UnreadableOrUnwritablePathIsAnError) {
+// Nothing but a regular file, and none without bound: each is refused at
+// once, without blocking and without reading it.
+TEST(ChipImageFile, ANameThatHoldsNoUsableImageIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const ScratchDirectory&)> make;  // the path
+    std::string why;
+  };
+  const Case cases[] = {
+      {"directory", [](const ScratchDirectory& d) { return d.File(""); }, " is not a regular file"},
+      {"FIFO",
+       [](const ScratchDirectory& d) {
+         mkfifo(d.File("fifo").c_str(), 0600);
+         return d.File("fifo");
+       },
+       " is not a regular file"},
+      {"device", [](const ScratchDirectory&) { return std::string("/dev/zero"); },
+       " is not a regular file"},
+      {"link",
+       [](const ScratchDirectory& d) {
+         d.Write("image.hex", "");
+         fs::create_symlink(d.File("image.hex"), d.File("link.hex"));
+         return d.File("link.hex");
+       },
+       " is a link, not a regular file"},
+      {"huge sparse file",
+       [](const ScratchDirectory& d) {
+         d.Write("huge.hex", "");
+         fs::resize_file(d.File("huge.hex"), std::uintmax_t{1} << 40);
+         return d.File("huge.hex");
+       },
+       std::string(": ") + std::strerror(EFBIG)},
+      {"missing directory", [](const ScratchDirectory& d) { return d.File("missing/chip.hex"); },
+       std::string(": ") + std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    const ScratchDirectory directory;
+    const std::string path = c.make(directory);
+    const auto before = directory.Files();
+    ChipContents chip;
+    std::string error;
+    EXPECT_FALSE(ChipImageFile::Open(path, chip, error)) << c.name;
+    EXPECT_TRUE(error.ends_with(c.why)) << c.name << ": " << error;
+    EXPECT_EQ(directory.Files(), before) << c.name;
+  }
+}
+
+// Two sessions on one chip: the second is refused while the first holds
+// the image, then finds what the first saved, so no update is lost.
+TEST(ChipImageFile, IsLockedForItsSession) {
   const ScratchDirectory directory;
-  ChipContents chip;
+  const std::string path = directory.File("chip.hex");
+  ChipContents programmed;
+  programmed.program[0] = 0x2805;
   std::string error;
-  EXPECT_FALSE(LoadChipImage(directory.File(""), chip, error));  // the directory itself
-  EXPECT_NE(error.find("cannot read chip image"), std::string::npos) << error;
-  EXPECT_FALSE(SaveChipImage(directory.File("missing/chip.hex"), chip, error));
-  EXPECT_NE(error.find("cannot write chip image"), std::string::npos) << error;
+  ChipContents blank;
+  auto first = ChipImageFile::Open(path, blank, error);
+  ASSERT_TRUE(first) << error;
+
+  ChipContents second;
+  EXPECT_FALSE(ChipImageFile::Open(path, second, error));
+  EXPECT_EQ(error, "chip image " + path + " is in use by another session");
+
+  ASSERT_TRUE(first->Save(programmed, error)) << error;
+  first.reset();
+  ASSERT_TRUE(ChipImageFile::Open(path, second, error)) << error;
+  EXPECT_EQ(second, programmed);
 }
 
 }  // namespace

@@ -12,17 +12,24 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
     const bool clockHigh = (value & ClockLine) != 0;
     if (mclr != mclr_) {
       mclr_ = mclr;
+      if (mclr == Mclr::ProgrammingVoltage) eventsAtVppRises_.push_back(events_);
       chip_->MclrChanged(now, mclr, clockHigh, DataLineLevel());
     }
-    if ((changed & ClockLine) != 0) ClockEdge(now, clockHigh);
+    if ((changed & ClockLine) != 0) {
+      const bool sample = clockHigh && (value & ReleaseLine) != 0;
+      if (sample) ++events_.reads;
+      sampleFlipped_ = sample && noise_ && noise_->SampleFlips(now, events_.reads);
+      ClockEdge(now, clockHigh);
+    }
   }
   dataLine_ = DataLineLevel();
 }
 
 template <CircuitTime Time>
 void BasicSimCircuit<Time>::ClockEdge(int64_t now, bool high) {
+  ++events_.clockEdges;
   if (noise_) {
-    switch (noise_->AtClockEdge(now)) {
+    switch (noise_->AtClockEdge(now, events_.clockEdges)) {
       case CircuitNoise::ClockFault::None:
         break;
       case CircuitNoise::ClockFault::Missed:
@@ -43,8 +50,9 @@ void BasicSimCircuit<Time>::ChipClock(int64_t now, bool high) {
     chip_->ClockRose(now);
     return;
   }
+  ++events_.latches;
   bool data = DataLineLevel();
-  if (noise_ && noise_->LatchFlips(now)) data = !data;
+  if (noise_ && noise_->LatchFlips(now, events_.latches)) data = !data;
   chip_->ClockFell(now, data);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/port.h"
 #include "sim/chip_trace.h"
@@ -25,12 +27,14 @@ class BasicSimCircuit final : public Port {
   // chip null: an empty socket; trace null: noise goes untraced.
   BasicSimCircuit(Time& clock, const Oscillator& oscillator, SimChip* chip,
                   CircuitFaults faults = {}, const NoiseRates& noise = {},
-                  ChipTrace* trace = nullptr)
+                  ChipTrace* trace = nullptr, std::span<const PlacedFault> placed = {})
       : clock_(clock),
         oscillator_(oscillator),
         chip_(chip),
         faults_(faults),
-        noise_(noise.Any() ? std::make_unique<CircuitNoise>(noise, trace) : nullptr) {}
+        noise_(CircuitNoise::Wanted(noise, placed)
+                   ? std::make_unique<CircuitNoise>(noise, placed, trace)
+                   : nullptr) {}
 
   void WriteData(uint8_t value) override;
   uint8_t ReadStatus() override {
@@ -38,12 +42,16 @@ class BasicSimCircuit final : public Port {
     auto status = static_cast<uint8_t>((oscillator_.High(now) ? OscillatorStatus : 0) |
                                        (dataLine_ ? DataLineStatus : 0));
     // A quiet cable never draws: the benchmark measures this path.
-    if (noise_ && noise_->ReadFlips(now)) status ^= DataLineStatus;
+    if (noise_ && noise_->ReadFlips(now) != sampleFlipped_) status ^= DataLineStatus;
     return status;
   }
 
   // The faults the noise has injected so far.
   int64_t noiseFaults() const { return noise_ ? noise_->faults() : 0; }
+  // The events so far, and as they stood at each rise of MCLR to the
+  // programming voltage: a harness finds each pass's events there.
+  const CircuitEvents& events() const { return events_; }
+  const std::vector<CircuitEvents>& eventsAtVppRises() const { return eventsAtVppRises_; }
 
  private:
   Mclr MclrLevel(uint8_t data) const;
@@ -66,6 +74,10 @@ class BasicSimCircuit final : public Port {
   // The clock as the chip last saw it: after a missed edge it differs from
   // the PC's until the PC's next edge, which the chip then misses too.
   bool chipClockHigh_ = false;
+  CircuitEvents events_;
+  std::vector<CircuitEvents> eventsAtVppRises_;
+  // The data line reads flipped through this clock pulse, a placed fault.
+  bool sampleFlipped_ = false;
 };
 
 // The circuit in simulated time, and at the wall clock's pace.

@@ -195,6 +195,32 @@ bool TakeNoise(std::string_view text, SimSettings& settings, std::string& error)
   return true;
 }
 
+std::optional<PlacedFault> ParseFault(std::string_view text) {
+  using Kind = PlacedFault::Kind;
+  constexpr std::pair<std::string_view, Kind> Kinds[] = {{"latch", Kind::Latch},
+                                                         {"read", Kind::Read},
+                                                         {"clock+", Kind::ClockPlus},
+                                                         {"clock-", Kind::ClockMinus}};
+  const std::size_t at = text.find('@');
+  const auto position = ParseNumber<int64_t>(text.substr(at + 1), 10);
+  if (at == std::string_view::npos || !position || *position < 1) return std::nullopt;
+  for (const auto& [name, kind] : Kinds) {
+    if (name == text.substr(0, at)) return PlacedFault{kind, *position};
+  }
+  return std::nullopt;
+}
+
+bool TakeFault(std::string_view text, SimSettings& settings, std::string& error) {
+  const auto fault = ParseFault(text);
+  if (!fault) {
+    error = "--fault needs KIND@N, KIND one of latch, read, clock+ or clock-, N from 1, got '" +
+            std::string(text) + "'";
+    return false;
+  }
+  settings.placedFaults.push_back(*fault);
+  return true;
+}
+
 bool TakeSeed(std::string_view text, SimSettings& settings, std::string& error) {
   const auto seed = ParseNumber<uint64_t>(text, 10);
   if (!seed) {
@@ -238,6 +264,13 @@ constexpr Option<SimSettings> SimOptions[] = {
       "pulse, or misses one); repeatable"},
      TakeNoise},
     {{"--seed", "N", "seeds the noise, so that a run replays (default 1)"}, TakeSeed},
+    {{"--fault", "KIND@N",
+      "one fault at the Nth event of its kind from the start: KIND\n"
+      "latch (the Nth data bit the chip latches flips), read (the\n"
+      "Nth data bit isp84 samples reads flipped), clock+ (a\n"
+      "spurious clock pulse at the Nth clock edge) or clock- (the\n"
+      "chip misses the Nth clock edge); repeatable"},
+     TakeFault},
     {{"--trace", "FILE", "one line per chip event, with its simulated time"},
      TakeText<&SimSettings::traceFile>},
     {{"--vcd", "FILE", "the port's lines as a Value Change Dump, in simulated time"},
@@ -263,9 +296,11 @@ std::optional<int> StopSignalNamed(std::string_view name) {
   return std::nullopt;
 }
 
-SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
+SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments,
+                                   std::span<const OptionText> programmerOptions) {
   SimSettings settings;
-  CommandLine line = ParseCommandLine(SimOptions, Operands::Rest, arguments, settings);
+  CommandLine line =
+      ParseCommandLine(SimOptions, Operands::HandedOn, arguments, settings, programmerOptions);
   if (line.action == CommandLine::Action::Run && !CheckStuckCells(settings, line.error)) {
     line.action = CommandLine::Action::Error;
     line.operands.clear();
@@ -276,7 +311,7 @@ SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments) {
 std::string SimUsage() {
   return HelpText("isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]",
                   "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
-                  "options come first; isp84's own follow them, after \"--\" where needed.",
+                  "options and isp84's stand in any order; all after \"--\" is isp84's.",
                   OptionTexts<SimSettings>(SimOptions));
 }
 

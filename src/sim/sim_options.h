@@ -19,9 +19,12 @@ struct SimCommandLine {
   std::string error;                             // Error: what was wrong
 };
 
-// The simulator's options come first; the first argument that is none of
-// them, or everything after "--", is isp84's own command line.
-SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments);
+// The simulator's options and the programmer's (programmerOptions) in any
+// order, as the two share no name: every argument that is not the
+// simulator's, and everything after "--", is the programmer's own command
+// line.
+SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments,
+                                   std::span<const OptionText> programmerOptions);
 // The help of the simulator's own options.
 std::string SimUsage();
 // The number of the signal that asks isp84 to stop, by its name without

@@ -16,8 +16,12 @@ void PrintArguments(const std::vector<std::string>& arguments, std::ostream* out
   }
 }
 
+// The programmer's options, as far as the simulator needs to know them.
+constexpr OptionText ProgrammerOptions[] = {
+    {"-p, --part", "PART", ""}, {"--read", "FILE", ""}, {"--force", "", ""}};
+
 SimCommandLine Parse(std::vector<std::string> arguments) {
-  return ParseSimCommandLine(arguments);
+  return ParseSimCommandLine(arguments, ProgrammerOptions);
 }
 
 TEST(SimOptions, NoArgumentsRunTheProgrammerWithoutArguments) {
@@ -78,7 +82,7 @@ struct ArgumentsCase {
 
 class SimOptionsProgrammerLine : public ::testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(SimOptionsProgrammerLine, StartsAtTheFirstNonOptionOrAfterDoubleDash) {
+TEST_P(SimOptionsProgrammerLine, HoldsEveryArgumentNotTheSimulatorsAndAllAfterDoubleDash) {
   const SimCommandLine line = Parse(GetParam().arguments);
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_EQ(line.programmerArguments, GetParam().programmer);
@@ -86,11 +90,13 @@ TEST_P(SimOptionsProgrammerLine, StartsAtTheFirstNonOptionOrAfterDoubleDash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SimOptionsProgrammerLine,
-    ::testing::Values(ArgumentsCase{{"prog", "--protect"}, {"prog", "--protect"}},
+    ::testing::Values(ArgumentsCase{{"prog", "--protect"}, {"prog"}},
                       ArgumentsCase{{"--protect", "--", "--chip", "x"}, {"--chip", "x"}},
                       ArgumentsCase{{"--", "--"}, {"--"}},
                       ArgumentsCase{{"-", "prog"}, {"-", "prog"}},
-                      ArgumentsCase{{"--oscillator", "high", "prog"}, {"prog"}}));
+                      ArgumentsCase{{"--oscillator", "high", "prog"}, {"prog"}},
+                      ArgumentsCase{{"--read", "r.hex", "--no-chip", "--force", "-p", "16f84"},
+                                    {"--read", "r.hex", "--force", "-p", "16f84"}}));
 
 TEST(SimOptions, HelpAndVersionStopTheParse) {
   EXPECT_EQ(Parse({"-h", "--bad"}).action, Action::Help);
@@ -103,6 +109,9 @@ struct BadCase {
   std::string error;
   friend void PrintTo(const BadCase& c, std::ostream* out) { PrintArguments(c.arguments, out); }
 };
+
+constexpr const char* FaultUsage =
+    "--fault needs KIND@N, KIND one of latch, read, clock+ or clock-, N from 1, got ";
 
 class SimOptionsBad : public ::testing::TestWithParam<BadCase> {};
 
@@ -159,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--noise", "write=nan"},
                 "--noise: the rate must be a chance from 0 to 1, got 'nan'"},
         BadCase{{"--noise", "write="}, "--noise: the rate must be a chance from 0 to 1, got ''"},
+        BadCase{{"--fault", "latch"}, FaultUsage + std::string("'latch'")},
+        BadCase{{"--fault", "clock@5"}, FaultUsage + std::string("'clock@5'")},
+        BadCase{{"--fault", "read@0"}, FaultUsage + std::string("'read@0'")},
+        BadCase{{"--fault", "latch@-3"}, FaultUsage + std::string("'latch@-3'")},
+        BadCase{{"--fault", "clock+@"}, FaultUsage + std::string("'clock+@'")},
         BadCase{{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
         BadCase{{"--seed", "0x10"}, "--seed needs a whole number, got '0x10'"},
         BadCase{{"--socket", "16cr84"},
@@ -166,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83, 16f627a, 16f628a, "
                 "16f648a, 16f873a, 16f874a, 16f876a, 16f877a)"}));
+
+TEST(SimOptions, FaultPlacesEachKindAndRepeats) {
+  using FaultKind = PlacedFault::Kind;
+  const SimCommandLine line = Parse({"--fault", "latch@1", "--fault=read@77", "--fault",
+                                     "clock+@9223372036854775807", "--fault", "clock-@12"});
+  ASSERT_EQ(line.action, Action::Run) << line.error;
+  const std::vector<std::pair<FaultKind, int64_t>> expected = {
+      {FaultKind::Latch, 1},
+      {FaultKind::Read, 77},
+      {FaultKind::ClockPlus, 9'223'372'036'854'775'807},
+      {FaultKind::ClockMinus, 12}};
+  std::vector<std::pair<FaultKind, int64_t>> placed;
+  for (const PlacedFault& fault : line.settings.placedFaults) {
+    placed.emplace_back(fault.kind, fault.position);
+  }
+  EXPECT_EQ(placed, expected);
+}
 
 struct NoiseCase {
   std::vector<std::string> arguments;
@@ -196,20 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "clock=1e-6", "--seed=18446744073709551615"},
                                 {1e-3, 1e-5, 1e-6, 18446744073709551615u}}));
 
-TEST(SimOptions, AnOptionOfIsp84sStartsItsCommandLine) {
-  const SimCommandLine line = Parse({"--protect", "-p", "16f84", "--no-chip", "prog.hex"});
+TEST(SimOptions, TakesItsOwnOptionsAnywhereAndRefusesOnesOfNeitherProgram) {
+  const SimCommandLine line = Parse({"--protect", "-p", "16f84", "prog.hex", "--no-chip"});
   ASSERT_EQ(line.action, Action::Run) << line.error;
   EXPECT_TRUE(line.settings.protect);
-  EXPECT_FALSE(line.settings.noChip);
-  EXPECT_EQ(line.programmerArguments,
-            (std::vector<std::string>{"-p", "16f84", "--no-chip", "prog.hex"}));
+  EXPECT_TRUE(line.settings.noChip);
+  EXPECT_EQ(line.programmerArguments, (std::vector<std::string>{"-p", "16f84", "prog.hex"}));
+
+  const SimCommandLine bad = Parse({"prog.hex", "--no-chips"});
+  EXPECT_EQ(bad.action, Action::Error);
+  EXPECT_EQ(bad.error, "unknown option --no-chips");
 }
 
 TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
   EXPECT_EQ(SimUsage(),
             "Usage: isp84-sim [SIM OPTIONS] [--] [isp84 OPTIONS] [FILE]\n"
             "Runs isp84 on a simulated programmer circuit and chip. The simulator's\n"
-            "options come first; isp84's own follow them, after \"--\" where needed.\n"
+            "options and isp84's stand in any order; all after \"--\" is isp84's.\n"
             "\n"
             "  --socket PART        the part in the socket: 16c84 (default), 16f84a,\n"
             "                       16f84 or 16f83\n"
@@ -228,6 +262,11 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "                       latches flips) or clock (the chip sees a spurious clock\n"
             "                       pulse, or misses one); repeatable\n"
             "  --seed N             seeds the noise, so that a run replays (default 1)\n"
+            "  --fault KIND@N       one fault at the Nth event of its kind from the start: KIND\n"
+            "                       latch (the Nth data bit the chip latches flips), read (the\n"
+            "                       Nth data bit isp84 samples reads flipped), clock+ (a\n"
+            "                       spurious clock pulse at the Nth clock edge) or clock- (the\n"
+            "                       chip misses the Nth clock edge); repeatable\n"
             "  --trace FILE         one line per chip event, with its simulated time\n"
             "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
             "  --realtime           simulated time follows the wall clock\n"

@@ -20,14 +20,16 @@ template <CircuitTime Time>
 class SimulatedCircuit final : public SimSession {
  public:
   SimulatedCircuit(const SimSettings& settings, const ChipContents& contents,
-                   std::unique_ptr<ChipTrace> trace, std::unique_ptr<VcdRecorder> vcd)
-      : chipFile_(settings.chipFile),
+                   std::unique_ptr<ChipImageFile> chipFile, std::unique_ptr<ChipTrace> trace,
+                   std::unique_ptr<VcdRecorder> vcd)
+      : chipFile_(std::move(chipFile)),
+        countsTraced_(CircuitNoise::Wanted(settings.noise, settings.placedFaults)),
         trace_(std::move(trace)),
         vcd_(std::move(vcd)),
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
         circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults,
-                 settings.noise, trace_.get()),
+                 settings.noise, trace_.get(), settings.placedFaults),
         signal_(clock_, settings.signal),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}
@@ -39,6 +41,10 @@ class SimulatedCircuit final : public SimSession {
   StopRequest& stop() override { return signal_; }
   int64_t nanoseconds() const override { return clock_.nanoseconds(); }
   int64_t noiseFaults() const override { return circuit_.noiseFaults(); }
+  CircuitEvents events() const override { return circuit_.events(); }
+  std::vector<CircuitEvents> eventsAtVppRises() const override {
+    return circuit_.eventsAtVppRises();
+  }
 
   ChipContents contents() override {
     chip_.Settle(clock_.nanoseconds());
@@ -47,7 +53,13 @@ class SimulatedCircuit final : public SimSession {
 
   bool Finish(std::string& error) override {
     chip_.PowerDown(clock_.nanoseconds());
-    bool finished = chipFile_.empty() || SaveChipImage(chipFile_, chip_.contents(), error);
+    if (trace_ && countsTraced_) {
+      const CircuitEvents& events = circuit_.events();
+      trace_->Print(clock_.nanoseconds(), "events: latch %lld, read %lld, clock %lld",
+                    static_cast<long long>(events.latches), static_cast<long long>(events.reads),
+                    static_cast<long long>(events.clockEdges));
+    }
+    bool finished = !chipFile_ || chipFile_->Save(chip_.contents(), error);
     // Every file is closed; the first failure is the one reported.
     const auto keepFirstFailure = [&](bool closed, const std::string& closeError) {
       if (!closed && finished) {
@@ -62,7 +74,8 @@ class SimulatedCircuit final : public SimSession {
   }
 
  private:
-  std::string chipFile_;
+  std::unique_ptr<ChipImageFile> chipFile_;
+  bool countsTraced_;
   std::unique_ptr<ChipTrace> trace_;
   std::unique_ptr<VcdRecorder> vcd_;
   Time clock_;
@@ -77,9 +90,24 @@ class SimulatedCircuit final : public SimSession {
 
 std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std::string& error) {
   ChipContents contents(*settings.socket);
-  if (!settings.chipFile.empty() && !LoadChipImage(settings.chipFile, contents, error)) {
-    return nullptr;
+  std::unique_ptr<ChipImageFile> chipFile;
+  if (!settings.chipFile.empty()) {
+    chipFile = ChipImageFile::Open(settings.chipFile, contents, error);
+    if (!chipFile) {
+      return nullptr;
+    }
   }
+  return Assemble(settings, contents, std::move(chipFile), error);
+}
+
+std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, ChipContents contents,
+                                               std::string& error) {
+  return Assemble(settings, std::move(contents), nullptr, error);
+}
+
+std::unique_ptr<SimSession> SimSession::Assemble(const SimSettings& settings, ChipContents contents,
+                                                 std::unique_ptr<ChipImageFile> chipFile,
+                                                 std::string& error) {
   if (settings.protect) {
     contents.config &= static_cast<uint16_t>(~contents.part->config.protection);
   }
@@ -98,11 +126,11 @@ std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std:
     }
   }
   if (settings.realtime) {
-    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(trace),
-                                                         std::move(vcd));
+    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(chipFile),
+                                                         std::move(trace), std::move(vcd));
   }
-  return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(trace),
-                                                      std::move(vcd));
+  return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(chipFile),
+                                                      std::move(trace), std::move(vcd));
 }
 
 }  // namespace isp84

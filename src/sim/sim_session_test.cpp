@@ -215,6 +215,90 @@ TEST(SimSession, AQuietCableInjectsNothing) {
   EXPECT_EQ(session->noiseFaults(), 0);
 }
 
+using FaultKind = PlacedFault::Kind;
+
+struct PlacedCase {
+  const char* name;
+  PlacedFault fault;
+  uint16_t firstRead;   // what the PC reads of the word programmed
+  uint16_t secondRead;  // and when it reads it again
+  uint16_t held;        // what the chip holds
+  int64_t latches;      // the bits the chip latched: 72 without a clock fault
+  friend void PrintTo(const PlacedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SimSessionPlacedFault : public ::testing::TestWithParam<PlacedCase> {};
+
+// Load 0x2805, program it, read it twice: the load's command bits are the
+// latches 1 to 6, its frame 7 to 22 (bit 0 of the word at 8); each read's
+// frame is 16 sampled bits (bit 0 of the first at 2, of the second at 18).
+TEST_P(SimSessionPlacedFault, FaultsTheNthEventOfItsKindAndNoOther) {
+  const PlacedCase& c = GetParam();
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("trace.txt");
+  settings.placedFaults = {c.fault};
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x2805);
+  driver.Program();
+  EXPECT_EQ(driver.Read(ReadProgramData), c.firstRead);
+  EXPECT_EQ(driver.Read(ReadProgramData), c.secondRead);
+  EXPECT_EQ(session->contents().program[0], c.held);
+  EXPECT_EQ(session->events().latches, c.latches);
+  const int64_t faults = session->noiseFaults();
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+
+  const std::string trace = directory.Read("trace.txt");
+  EXPECT_EQ(faults, 1);
+  EXPECT_EQ(CountOf(trace, "fault "), 1u);
+  EXPECT_EQ(CountOf(trace, "noise: "), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SimSessionPlacedFault,
+    ::testing::Values(
+        PlacedCase{"latch_bit0", {FaultKind::Latch, 8}, 0x2804, 0x2804, 0x2804, 72},
+        PlacedCase{"latch_bit13", {FaultKind::Latch, 21}, 0x0805, 0x0805, 0x0805, 72},
+        PlacedCase{"read_first_frame", {FaultKind::Read, 2}, 0x2804, 0x2805, 0x2805, 72},
+        PlacedCase{"read_second_frame", {FaultKind::Read, 31}, 0x2805, 0x0805, 0x2805, 72},
+        // A pulse more, or one fewer, at the second read command's first bit
+        // (edge 101): the chip is out of frame and leaves the line to the pull-up.
+        PlacedCase{"clock_plus", {FaultKind::ClockPlus, 101}, 0x2805, 0x3FFF, 0x2805, 73},
+        PlacedCase{"clock_minus", {FaultKind::ClockMinus, 101}, 0x2805, 0x3FFF, 0x2805, 71}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST(SimSession, CountsEachKindOfEventAndTheCountsAtEachVppRise) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("trace.txt");
+  // Past the end of the session: nothing is injected, the counts are traced.
+  settings.placedFaults = {{FaultKind::Latch, 1'000'000}};
+  auto session = Create(settings);
+  SerialDriver driver(session->port(), session->clock());
+  driver.EnterProgramMode();
+  driver.Load(LoadProgramData, 0x2805);
+  driver.EnterProgramMode();
+  driver.Read(ReadProgramData);
+  const CircuitEvents events = session->events();
+  const std::vector<CircuitEvents> rises = session->eventsAtVppRises();
+  std::string error;
+  ASSERT_TRUE(session->Finish(error)) << error;
+
+  // 6 + 16 bits sent, then 6 sent and 16 read, two clock edges each.
+  EXPECT_EQ(events.latches, 44);
+  EXPECT_EQ(events.reads, 16);
+  EXPECT_EQ(events.clockEdges, 88);
+  ASSERT_EQ(rises.size(), 2u);
+  EXPECT_EQ(rises[0].clockEdges, 0);
+  EXPECT_EQ(rises[1].latches, 22);
+  EXPECT_EQ(rises[1].clockEdges, 44);
+  EXPECT_EQ(session->noiseFaults(), 0);
+  EXPECT_TRUE(directory.Read("trace.txt").ends_with("events: latch 44, read 16, clock 88\n"));
+}
+
 TEST(SimSession, ReportsFilesItCannotUse) {
   const ScratchDirectory directory;
   directory.Write("bad.hex", "junk\n");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "chip/part.h"
 
@@ -31,6 +32,20 @@ struct NoiseRates {
   bool Any() const { return read > 0 || write > 0 || clock > 0; }
 };
 
+// One fault placed at one event of the session, so that a harness can reach
+// every position in turn: the position-th event of its kind, counted from
+// the session's start (1 is the first).
+struct PlacedFault {
+  enum class Kind {
+    Latch,       // the data bit the chip latches on a falling clock edge flips
+    Read,        // the data bit the PC samples in a clock pulse it raises reads flipped
+    ClockPlus,   // the chip sees a spurious clock pulse at a clock edge of the PC's
+    ClockMinus,  // the chip misses a clock edge of the PC's
+  };
+  Kind kind = Kind::Latch;
+  int64_t position = 0;
+};
+
 // A signal that asks the programmer to stop, at a moment of simulated time.
 struct SignalAt {
   int number = 0;  // 0: none comes
@@ -50,6 +65,7 @@ struct SimSettings {
   bool realtime = false;                // simulated time follows the wall clock
   CircuitFaults faults{};
   NoiseRates noise{};
+  std::vector<PlacedFault> placedFaults{};
   SignalAt signal{};  // what the programmer's stop request sees
 };
 

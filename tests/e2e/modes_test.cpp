@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/read_session.h"
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
 #include "testing/memory_object_file.h"
@@ -89,6 +90,65 @@ TEST_P(EachPart, CheckFindsTheChipAnswering) {
   EXPECT_TRUE(run.screen.ends_with("Check done:         the programmer and the chip answer.\n"))
       << run.screen;
   EXPECT_EQ(run.chip, programmed);
+}
+
+// A blank chip, an empty socket, no Vpp and a data line stuck high all read
+// blank: neither a read nor an erase may call that a success. The read
+// still writes its image; the erase writes nothing.
+TEST(BlankOrEmpty, ReadAndEraseSayNothingAnsweredWithExitCode3) {
+  struct Case {
+    const char* name;
+    SimSettings settings;
+    ChipContents chip;
+  };
+  ChipContents programmed;
+  programmed.program[0] = 0x2805;
+  programmed.eeprom[0] = 0x19;
+  SimSettings empty;
+  empty.noChip = true;
+  SimSettings noVpp;
+  noVpp.faults.noVpp = true;
+  SimSettings stuckHigh;
+  stuckHigh.faults.dataLine = CircuitFaults::DataLine::StuckHigh;
+  const Case cases[] = {{"a blank PIC16C84", {}, ChipContents()},
+                        {"an empty socket", empty, programmed},
+                        {"no Vpp", noVpp, programmed},
+                        {"a data line stuck high", stuckHigh, programmed}};
+  const std::string explained =
+      "no device ID answered.\n"
+      "Without a write, a blank chip cannot be told from an empty socket, a\n"
+      "missing Vpp or an open data line: check that the chip sits in its socket\n"
+      "and that MCLR rises to 12-14 V, then program a file and verify it.\n";
+  for (const Case& c : cases) {
+    const SessionResult erase = RunIsp84({"--erase"}, "", c.chip, c.settings);
+    EXPECT_EQ(erase.exitCode, 3) << c.name << "\n" << erase.screen;
+    EXPECT_TRUE(
+        erase.screen.ends_with("Erase done:         every cell reads blank and " + explained))
+        << c.name << "\n"
+        << erase.screen;
+    EXPECT_EQ(erase.screen.find("Erasing"), std::string::npos) << c.name;
+    if (!c.settings.noChip) {
+      EXPECT_EQ(erase.chip, c.chip) << c.name;
+    }
+
+    MemoryFileWriter files;
+    const SessionResult read = RunReadSession(files, Overwrite::Refuse, c.chip, c.settings);
+    EXPECT_EQ(read.exitCode, 3) << c.name << "\n" << read.screen;
+    EXPECT_TRUE(
+        read.screen.ends_with("Output file written.\nEvery cell reads blank and " + explained))
+        << c.name << "\n"
+        << read.screen;
+    EXPECT_EQ(files.files.at(ReadFile), ChipImageText(ChipContents()));
+  }
+}
+
+// A blank PIC16F84A answers with its device ID: its erase is proved.
+TEST(BlankOrEmpty, ADeviceIdShowsTheChipIsThere) {
+  SimSettings settings;
+  settings.socket = &Pic16f84a;
+  const SessionResult run = RunIsp84({"--erase"}, "", ChipContents(Pic16f84a), settings);
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_TRUE(run.screen.ends_with("Erase done:         every cell reads blank\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, EachPart, ::testing::Values(&Pic16c84, &Pic16f84a, &Pic16f84, &Pic16f83),

@@ -182,5 +182,22 @@ TEST_P(ObjectFileCase, IsProgrammedWholeOrTurnedAwayBeforeTheChipIsTouched) {
 INSTANTIATE_TEST_SUITE_P(, ObjectFileCase, ::testing::ValuesIn(FileCases()),
                          [](const auto& each) { return std::string(each.param.name); });
 
+// A name typed with a line end or an escape sequence in it neither splits
+// its line nor reaches the terminal as a command.
+TEST(ObjectFileName, ShowsItsControlCharactersEscaped) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  for (const Case& c : {
+           Case{{"a\nb\x1b[2J"}, "Object file:        A\\nB\\x1b[2J.HEX\n"},
+           Case{{"--verify", "x\r.hex"}, "Object file:        X\\r.HEX\n"},
+           Case{{"--read", "out\t\a.hex"}, "Output file:        out\\t\\x07.hex\n"},
+       }) {
+    const SessionResult run = RunIsp84(c.arguments, ExampleFile("blink.hex"), ChipContents{});
+    EXPECT_NE(run.screen.find("\n" + c.line), std::string::npos) << run.screen;
+  }
+}
+
 }  // namespace
 }  // namespace isp84::testing

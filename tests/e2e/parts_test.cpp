@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "hexfile/hex_writer.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
+#include "chip/circuit_lines.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 
@@ -88,16 +91,124 @@ TEST_P(EachFlashPart, ReadsBackWhatItProgrammed) {
   EXPECT_NE(files.files.at("read.hex").find(":02400E00F13F80"), std::string::npos);
 }
 
+// A configuration word that does not take the protection is no success.
+TEST_P(EachFlashPart, AProtectionThatDoesNotReadBackFails) {
+  const Part& part = *GetParam();
+  SimSettings settings;
+  settings.stuck = {{ConfigWordAddress, 0x3FF1}};
+  const SessionResult run =
+      RunIsp84(ProgramLine(part), ExampleFile("protect84a.hex"), ChipContents(part), settings);
+  EXPECT_EQ(run.exitCode, 1) << run.screen;
+  EXPECT_TRUE(
+      run.screen.ends_with("protecting now...\n"
+                           "Code protection failed: Config Word reads 3FF1, not 0001.\n"))
+      << run.screen;
+  EXPECT_EQ(run.lastData, RunValue);
+}
+
 INSTANTIATE_TEST_SUITE_P(, EachFlashPart, ::testing::Values(&Pic16f84a, &Pic16f84, &Pic16f83),
                          [](const auto& each) { return std::string(each.param->name); });
 
 TEST(Parts, ThePic16f83HasHalfTheProgramMemory) {
-  const std::string file = HexLines({":0203FE003412B7", ":020400003412B4", ":00000001FF"});
+  const std::string file = HexLines({":0203FE003412B7", ":00000001FF"});
   const SessionResult run = RunIsp84({"-p", "16f83", "PROG"}, file, ChipContents(Pic16f83));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.raw.find("Program memory Addr: 01FF := 1234*"), std::string::npos);
-  EXPECT_NE(run.raw.find("Illegal Addr: 0200 := 1234 ! skipped\r\n"), std::string::npos);
   EXPECT_EQ(run.chip.program[0x1FF], 0x1234);
+}
+
+// A PIC16F84 or PIC16F83 that nobody named reads like a PIC16C84 and is
+// programmed by its rules, but with all ten protection bits written alike:
+// set during the passes, all cleared to protect. A PIC16C84 ignores bits 13:5.
+TEST(Parts, AnUnnamedChipGetsEveryProtectionBitWrittenAlike) {
+  struct Case {
+    const Part* socket;
+    uint16_t fileConfig;  // as the file asks: 16F84-style, or as gputils writes a 16C84's
+    uint16_t chipConfig;  // the chip's word afterwards, its unimplemented bits clear
+  };
+  for (const Case& c : {Case{&Pic16f84, 0x000F, 0x000F}, Case{&Pic16f84, 0x3FEF, 0x000F},
+                        Case{&Pic16f83, 0x3FEF, 0x000F}, Case{&Pic16c84, 0x000F, 0x000F},
+                        Case{&Pic16c84, 0x3FEF, 0x000F}}) {
+    std::string file;
+    const std::array<uint16_t, 2> program{0x2805, 0x0186};
+    const std::array<uint16_t, 1> config{c.fileConfig};
+    const std::array<uint16_t, 1> eeprom{0x0019};
+    AppendWords(file, 0x0000, program, 16);
+    AppendWords(file, ConfigWordAddress, config, 16);
+    AppendWords(file, 0x2100, eeprom, 16);
+    AppendEndRecord(file);
+    SimSettings settings;
+    settings.socket = c.socket;
+    const SessionResult run = RunIsp84({"PROG"}, file, ChipContents(*c.socket), settings);
+    const std::string name(c.socket->name);
+    EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.screen;
+    EXPECT_TRUE(Shows(run, "Verify done:        No errors\n")) << name;
+    EXPECT_EQ(run.chip.config, c.chipConfig) << name << std::hex << c.fileConfig;
+    EXPECT_EQ(run.chip.eeprom[0], 0x19) << name;
+  }
+}
+
+// A file for another part is refused on a flash part before anything is
+// written, the chip as it was; the PIC16C84 skips what it has no cell for.
+TEST(Parts, AFileForAnotherPartIsRefusedBeforeAnyWrite) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    ChipContents chip;
+    std::vector<std::string> lines;
+    std::string line;
+  };
+  ChipContents protectedF84a(Pic16f84a);
+  protectedF84a.config = 0x000F;
+  const std::string another = ": is the file for another part? Exiting.";
+  // A PIC16F628A's _LVP_OFF: bit 7, a protection bit on these parts, clear.
+  const std::string lvpOff = ":02400E00503F21";
+  const Case cases[] = {
+      {"a 1K-word file on a PIC16F83",
+       {"-p", "16f83", "PROG"},
+       ChipContents(Pic16f83),
+       {":020000000528D1", ":0207FE003412B3", ":00000001FF"},
+       "Program word at 03FF lies beyond the PIC16F83's program memory (0000-01FF)" + another},
+      {"a PIC16F628A's configuration on a PIC16F84A",
+       {"PROG"},
+       ChipContents(Pic16f84a),
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84A's protection bits (3FF0) and clears "
+       "others" +
+           another},
+      // Not even the erase that a protected chip gets first.
+      {"the same on a protected PIC16F84A",
+       {"PROG"},
+       protectedF84a,
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84A's protection bits (3FF0) and clears "
+       "others" +
+           another},
+      {"a verify on a PIC16F84",
+       {"-p", "16f84", "--verify", "PROG"},
+       ChipContents(Pic16f84),
+       {":020000000528D1", lvpOff, ":00000001FF"},
+       "Config Word 3F50 sets some of the PIC16F84's protection bits (3FF0) and clears "
+       "others" +
+           another},
+  };
+  for (const Case& c : cases) {
+    const SessionResult run = RunIsp84(c.arguments, HexLines(c.lines), c.chip);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_TRUE(run.screen.ends_with(c.line + "\n")) << c.name << "\n" << run.screen;
+    EXPECT_EQ(run.chip, c.chip) << c.name;
+  }
+}
+
+TEST(Parts, ThePic16c84SkipsWhatItHasNoCellFor) {
+  const std::string file =
+      HexLines({":0207FE003412B3", ":020800003412B0", ":02400E00503F21", ":00000001FF"});
+  const SessionResult run = RunIsp84({"PROG"}, file, ChipContents());
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_NE(run.raw.find("Program memory Addr: 03FF := 1234*"), std::string::npos);
+  EXPECT_NE(run.raw.find("Illegal Addr: 0400 := 1234 ! skipped\r\n"), std::string::npos);
+  EXPECT_EQ(run.chip.program[0x3FF], 0x1234);
+  EXPECT_EQ(run.chip.config, 0x0010);
 }
 
 TEST(Parts, WhatTheChipShowsMustAgreeWithThePartNamed) {

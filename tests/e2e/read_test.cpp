@@ -6,6 +6,8 @@ namespace isp84::testing {
 namespace {
 
 const std::string RefusalLine = "Output file already exists, use --force to replace it, exiting.\n";
+const std::string NotRegularLine =
+    "Output file is not a regular file, it will not be replaced, exiting.\n";
 
 std::string OutputScreen() {
   return StartScreen() + "Output file:        " + ReadFile + "\n";
@@ -98,6 +100,20 @@ TEST(Read, RefusalComesBeforeTheChipIsRead) {
   EXPECT_EQ(run.raw.find("Reading"), std::string::npos);
 }
 
+// A device, a FIFO or a link under the name stays, --force or not, and the
+// chip is not read.
+TEST(Read, OnlyARegularFileIsEverReplaced) {
+  for (const Overwrite overwrite : {Overwrite::Refuse, Overwrite::Allow}) {
+    MemoryFileWriter files;
+    files.others.insert(ReadFile);
+    const SessionResult run = RunReadSession(files, overwrite);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.screen, OutputScreen() + NotRegularLine);
+    EXPECT_EQ(run.raw.find("Reading"), std::string::npos);
+    EXPECT_TRUE(files.files.empty());
+  }
+}
+
 TEST(Read, AFailedWriteIsReportedAndLeavesNoFile) {
   struct Case {
     std::errc failure;
@@ -105,7 +121,7 @@ TEST(Read, AFailedWriteIsReportedAndLeavesNoFile) {
   };
   // A file that appears while the chip is read is refused all the same.
   for (const Case& c :
-       {Case{std::errc::file_exists, RefusalLine},
+       {Case{std::errc::file_exists, RefusalLine}, Case{std::errc::not_supported, NotRegularLine},
         Case{std::errc::no_space_on_device,
              "Could not write the output file: " +
                  std::make_error_code(std::errc::no_space_on_device).message() + ", exiting.\n"}}) {

@@ -62,12 +62,13 @@ const SignalCase SignalCases[] = {
      "Code protected part, bulk erasing.....",
      "chip erased, protection lifted",
      31},
-    // The 30 ms wait of the cycle that programs the word at 0002.
+    // The 30 ms wait of the cycle that programs the word at 0002: the word
+    // is written, and its "*" shows it.
     {"InTheMiddleOfAProgrammingCycle",
      {"protect"},
      Chip::Protected,
      {SIGINT, 2760},
-     "Program memory Addr: 0002 := 0186",
+     "Program memory Addr: 0002 := 0186*",
      "programming cycle written 0x0002 := 0x0186",
      31},
     {"DuringARead",

@@ -132,7 +132,8 @@ constexpr const char* RefusedDirectIo = "is not available on this processor";
 // Write 358 ends the command that begins the programming cycle of the word
 // at 0000, the first one: from there on SIGINT comes every millisecond, in
 // the cycle's wait, in the shutdown and after it. The wait runs its whole
-// time, then the chip leaves programming mode and runs.
+// time, its "*" shows, then the chip leaves programming mode and runs. A
+// log's lines end in LF alone.
 TEST(Isp84WithPreloadedPort, SignalsLetTheCycleUnderWayEndThenLeaveTheChipRunning) {
   const ScratchDirectory directory;
   directory.Write("small.hex", SmallFile);
@@ -144,8 +145,8 @@ TEST(Isp84WithPreloadedPort, SignalsLetTheCycleUnderWayEndThenLeaveTheChipRunnin
 
   EXPECT_EQ(run.exitCode, 130);
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(run.out.ends_with(
-      "\r\nProgram memory Addr: 0000 := 2805\r\nInterrupted, chip left running.\r\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("\nProgram memory Addr: 0000 := 2805*\nInterrupted, chip left running.\n"))
       << run.out;
   EXPECT_EQ(directory.Read("last-data"), "E4\n");
   ChipContents programmed;
@@ -213,7 +214,7 @@ TEST(Isp84WithPreloadedPort, TheCheckNamesThePortOpened) {
   const ScratchDirectory directory;
   const testing::ChildEnd run = testing::RunChild(
       Isp84(directory, {"--check", "-P", "/dev/parport1"}, {"ISP84_PRELOAD_DEVICE=/dev/parport1"}));
-  EXPECT_NE(run.out.find("\r\nPort:               /dev/parport1 (ppdev)\r\n"), std::string::npos)
+  EXPECT_NE(run.out.find("\nPort:               /dev/parport1 (ppdev)\n"), std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");
 }

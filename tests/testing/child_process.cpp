@@ -108,6 +108,12 @@ std::vector<std::string> CurrentEnvironment() {
 
 ChildEnd RunChild(const ChildProgram& program) {
   if (program.output == ChildOutput::Closed) return Child(program, -1).Finish(-1);
+  if (program.output == ChildOutput::Full) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const ChildEnd end = Child(program, full).Finish(-1);
+    close(full);
+    return end;
+  }
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   // No one will ever read what the program writes.

@@ -12,6 +12,7 @@ enum class ChildOutput {
   Kept,               // a pipe, read into ChildEnd::out
   Closed,             // none at all
   PipeWithoutReader,  // a pipe whose reading end is closed before the program starts
+  Full,               // /dev/full: every write fails as on a full disk
 };
 
 // This process's environment.

@@ -8,6 +8,7 @@ std::error_code MemoryFileWriter::Write(const std::string& path, std::string_vie
   if (overwrite == Overwrite::Refuse && Exists(path)) {
     return std::make_error_code(std::errc::file_exists);
   }
+  if (!Replaceable(path)) return std::make_error_code(std::errc::not_supported);
   files[path] = text;
   return {};
 }

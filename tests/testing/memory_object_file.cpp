@@ -8,10 +8,10 @@ bool MemoryObjectFile::Open(const std::vector<std::string>& candidates) {
   return TextObjectFile::Open(candidates);
 }
 
-void MemoryObjectFile::Reopen() {
-  TextObjectFile::Reopen();
+bool MemoryObjectFile::Reopen() {
   open_ = true;
   ++opens_;
+  return TextObjectFile::Reopen();
 }
 
 }  // namespace isp84::testing

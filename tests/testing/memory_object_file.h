@@ -14,7 +14,7 @@ class MemoryObjectFile : public TextObjectFile {
   using TextObjectFile::TextObjectFile;
 
   bool Open(const std::vector<std::string>& candidates) override;
-  void Reopen() override;
+  bool Reopen() override;
   void Close() override { open_ = false; }
 
   void SetMissing() { missing_ = true; }

@@ -1,0 +1,102 @@
+#include "fault_cases.h"
+
+#include <random>
+#include <vector>
+
+#include "hexfile/hex_writer.h"
+
+namespace isp84::bench {
+namespace {
+
+constexpr std::size_t RecordBytes = 16;
+constexpr int32_t EepromBytes = 64;
+
+uint16_t Below(std::mt19937_64& random, uint64_t bound) {
+  return static_cast<uint16_t>(random() % bound);
+}
+
+uint16_t UnprotectedConfig(const Part& part, uint16_t bits) {
+  return static_cast<uint16_t>((bits & part.config.implemented) | part.config.protection);
+}
+
+std::vector<uint16_t> Words(std::mt19937_64& random, std::size_t count, uint64_t bound) {
+  std::vector<uint16_t> words(count);
+  for (uint16_t& word : words) word = Below(random, bound);
+  return words;
+}
+
+// Runs of one value, 16 to 255 words long, a third of them blank.
+std::vector<uint16_t> Runs(std::mt19937_64& random, std::size_t count, uint16_t blank) {
+  std::vector<uint16_t> words;
+  while (words.size() < count) {
+    const uint16_t value = random() % 3 == 0 ? blank : Below(random, blank + 1u);
+    words.insert(words.end(), 16 + random() % 240, value);
+  }
+  words.resize(count);
+  return words;
+}
+
+std::string FileOf(const std::vector<uint16_t>& program, const std::vector<uint16_t>& ids,
+                   uint16_t config, const std::vector<uint16_t>& eeprom) {
+  std::string file;
+  AppendWords(file, 0x0000, program, RecordBytes);
+  AppendWords(file, 0x2000, ids, RecordBytes);
+  AppendWords(file, ConfigWordAddress, std::vector<uint16_t>{config}, RecordBytes);
+  if (!eeprom.empty()) AppendWords(file, 0x2100, eeprom, RecordBytes);
+  AppendEndRecord(file);
+  return file;
+}
+
+}  // namespace
+
+std::string SmallFile() {
+  const std::vector<uint16_t> program = {0x2805, 0x0000, 0x1683, 0x3001, 0x0085, 0x1283,
+                                         0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF,
+                                         0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234,
+                                         0x0186, 0x0A86, 0x2813, 0x0008, 0x3400, 0x0063};
+  const std::vector<uint16_t> eeprom = {0x12, 0x34, 0x55, 0x55, 0x55, 0x55, 0xA0, 0x0F};
+  return FileOf(program, {0x0005, 0x000A}, 0x3FF9, eeprom);
+}
+
+ChipContents RandomChip(const Part& part, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  ChipContents chip(part);
+  for (uint16_t& word : chip.program) word = Below(random, BlankWord + 1u);
+  for (uint16_t& word : chip.ids) word = Below(random, BlankWord + 1u);
+  for (uint16_t& byte : chip.eeprom) byte = Below(random, BlankEepromByte + 1u);
+  chip.config = UnprotectedConfig(part, Below(random, BlankWord + 1u));
+  return chip;
+}
+
+SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  const auto words = static_cast<std::size_t>(part.Memory(Region::ProgramMemory).cells);
+  const uint16_t config = UnprotectedConfig(part, Below(random, BlankWord + 1u));
+  switch (style) {
+    case FileStyle::RandomCells:
+      return {FileOf(Words(random, words, BlankWord + 1u), Words(random, 4, BlankWord + 1u), config,
+                     Words(random, EepromBytes, BlankEepromByte + 1u)),
+              static_cast<int32_t>(words)};
+    case FileStyle::SmallProgram: {
+      const std::size_t count = 8 + random() % 57;
+      return {FileOf(Words(random, count, BlankWord + 1u), {}, config,
+                     Words(random, random() % 9, BlankEepromByte + 1u)),
+              static_cast<int32_t>(count)};
+    }
+    case FileStyle::ReadImage: {
+      ChipContents chip(part);
+      const std::size_t count = 8 + random() % 57;
+      for (std::size_t i = 0; i < count; ++i) chip.program[i] = Below(random, BlankWord + 1u);
+      for (std::size_t i = 0; i < 4; ++i) chip.eeprom[i] = Below(random, BlankEepromByte + 1u);
+      chip.config = config;
+      return {ChipImageText(chip), static_cast<int32_t>(words)};
+    }
+    case FileStyle::LongRuns:
+      return {FileOf(Runs(random, words, BlankWord), Words(random, 4, 0x10), config,
+                     Runs(random, EepromBytes, BlankEepromByte)),
+              static_cast<int32_t>(words)};
+  }
+  return {};
+}
+
+}  // namespace isp84::bench

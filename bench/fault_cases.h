@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hexfile/chip_image.h"
+#include "chip/part.h"
+
+namespace isp84::bench {
+
+// A small file where a pass has little to check: 24 program words with a run
+// of 3FFF and a run of 1234, two ID locations, the configuration word and 8
+// EE bytes with a run of 55, at the part's first cells.
+std::string SmallFile();
+// The program word inside the small file's run of 3FFF.
+inline constexpr int32_t SmallFileRunWord = 8;
+
+// Every cell at random but the configuration word, whose protection is off.
+ChipContents RandomChip(const Part& part, uint64_t seed);
+
+enum class FileStyle { RandomCells, SmallProgram, ReadImage, LongRuns };
+inline constexpr FileStyle FileStyles[] = {FileStyle::RandomCells, FileStyle::SmallProgram,
+                                           FileStyle::ReadImage, FileStyle::LongRuns};
+
+struct SoakFile {
+  std::string text;
+  int32_t programWords;  // the file names program words 0 to programWords - 1
+};
+
+// A file of the style for the part, from seed: every cell at random; a short
+// program; an image as --read writes it, mostly 3FFF; long runs of one value.
+SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed);
+
+}  // namespace isp84::bench

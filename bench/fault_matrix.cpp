@@ -1,0 +1,461 @@
+// The fault matrix: whole sessions in-process, in simulated time, with one
+// fault placed at every position of a small session, with two faults in two
+// different passes, and with random noise, over every part and the modes
+// program, --verify (on a chip that holds the file, and on one that differs
+// from it in one bit or in many bits of one word), --read and --erase. Each
+// session is sorted into exit 0 with the promise kept, a failure reported, a
+// false success (exit 0 while the chip does not hold the file, the file
+// read does not hold the chip, or a cell is not blank) and, among the
+// failures, a false alarm (no fault injected, on a case that should
+// succeed). Exits 1 when any false success is found; the first of each row
+// is listed (up to --show, default 100) with the isp84-sim command line that
+// replays it.
+//
+//   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
+//                [--only single|pairs|soak] [--seed N] [--threads N]
+//                [--files DIR] [--show N]
+//
+//   --stride N  one single fault in every N positions (default 64; --full 1)
+//   --pairs N   pairs per class, mode and part: all of them when there are
+//               no more, else a seeded sample of N (default 200; --full 100000)
+//   --soak N    noisy sessions per kind, rate, file style, mode and part
+//               (default 1; --full 40)
+//   --files DIR where the files of the listed false successes are written
+//               for their replay (default /tmp/fault_matrix)
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "fault_cases.h"
+#include "noisy_session.h"
+#include "testing/chip_holds_file.h"
+
+namespace isp84::bench {
+namespace {
+
+using FaultKind = PlacedFault::Kind;
+
+struct PartName {
+  const Part* part;
+  const char* name;
+};
+constexpr PartName Parts[] = {
+    {&Pic16c84, "16c84"}, {&Pic16f84a, "16f84a"}, {&Pic16f84, "16f84"}, {&Pic16f83, "16f83"}};
+
+struct ModeCase {
+  const char* name;
+  Mode mode;
+  uint16_t change;  // Verify: the bits of one file word the chip holds flipped
+};
+constexpr ModeCase Modes[] = {
+    {"program", Mode::Program, 0},    {"verify", Mode::Verify, 0},
+    {"verify-1bit", Mode::Verify, 1}, {"verify-nbits", Mode::Verify, 0x2DB6},
+    {"read", Mode::Read, 0},          {"erase", Mode::Erase, 0}};
+
+struct FaultClass {
+  const char* name;
+  FaultKind kind;
+};
+constexpr FaultClass FaultClasses[] = {{"latch", FaultKind::Latch},
+                                       {"read", FaultKind::Read},
+                                       {"clock+", FaultKind::ClockPlus},
+                                       {"clock-", FaultKind::ClockMinus}};
+
+struct NoiseKind {
+  const char* name;
+  NoiseRates rates;  // at rate 1, scaled
+};
+constexpr NoiseKind NoiseKinds[] = {{"read", {.read = 1}},
+                                    {"write", {.write = 1}},
+                                    {"clock", {.clock = 1}},
+                                    {"all", {.read = 1, .write = 1, .clock = 1}}};
+constexpr double Rates[] = {1e-6, 1e-5, 1e-4, 1e-3};
+
+struct Settings {
+  int64_t stride = 64;
+  int64_t pairs = 200;
+  int soak = 1;
+  std::string only;
+  uint64_t seed = 1;
+  int threads = 2;
+  std::string files = "/tmp/fault_matrix";
+  std::size_t show = 100;
+};
+
+struct Tally {
+  int64_t sessions = 0;
+  int64_t kept = 0;
+  int64_t failed = 0;
+  int64_t falseSuccesses = 0;
+  int64_t falseAlarms = 0;
+};
+
+struct Finding {
+  std::string where;
+  SessionCase session;
+};
+
+// The case a mode starts from: the chip and file of its sessions.
+SessionCase BaseCase(const Part& part, const ModeCase& mode, const std::string& file,
+                     int32_t changedWord, uint64_t seed) {
+  const ChipContents other = RandomChip(part, seed);
+  SessionCase c{.part = &part, .mode = mode.mode};
+  if (mode.mode == Mode::Program) {
+    c.file = file;
+    c.chip = other;
+  } else if (mode.mode == Mode::Verify) {
+    c.file = file;
+    c.chip = testing::ChipWithFile(other, file);
+    c.chip->program[static_cast<std::size_t>(changedWord)] ^= mode.change;
+  } else if (mode.mode == Mode::Read) {
+    c.chip = testing::ChipWithFile(ChipContents(part), file);
+  } else {
+    c.chip = other;
+  }
+  return c;
+}
+
+bool ShouldSucceed(const ModeCase& mode) {
+  return mode.change == 0;
+}
+
+class Matrix {
+ public:
+  explicit Matrix(const Settings& settings) : settings_(settings) {}
+
+  // Runs count sessions, the ith made by make, and adds the row.
+  void Run(const std::string& section, const std::string& kind, const ModeCase& mode,
+           const PartName& part, int64_t count, const std::function<SessionCase(int64_t)>& make) {
+    Tally tally;
+    bool rowListed = false;
+    std::mutex mutex;
+    std::atomic<int64_t> next = 0;
+    const auto work = [&] {
+      Tally own;
+      for (int64_t i = next++; i < count; i = next++) {
+        SessionCase session = make(i);
+        const SessionOutcome outcome = RunSessionCase(session);
+        ++own.sessions;
+        if (outcome.exitCode != 0) {
+          ++own.failed;
+          if (outcome.faults == 0 && ShouldSucceed(mode)) ++own.falseAlarms;
+        } else if (outcome.promiseKept) {
+          ++own.kept;
+        } else {
+          // The first of each row is listed, as far as --show allows.
+          if (own.falseSuccesses++ == 0) {
+            const std::lock_guard lock(mutex);
+            if (!rowListed && findings_.size() < settings_.show) {
+              findings_.push_back(
+                  {section + " " + kind + " " + mode.name + " " + part.name, std::move(session)});
+              rowListed = true;
+            }
+          }
+        }
+      }
+      const std::lock_guard lock(mutex);
+      tally.sessions += own.sessions;
+      tally.kept += own.kept;
+      tally.failed += own.failed;
+      tally.falseSuccesses += own.falseSuccesses;
+      tally.falseAlarms += own.falseAlarms;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < settings_.threads; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    std::printf("%-6s %-6s %-12s %-6s %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
+                kind.c_str(), mode.name, part.name, static_cast<long long>(tally.sessions),
+                static_cast<long long>(tally.kept), static_cast<long long>(tally.failed),
+                static_cast<long long>(tally.falseSuccesses),
+                static_cast<long long>(tally.falseAlarms));
+    std::fflush(stdout);
+    Tally& total = totals_[section + " " + kind + " " + mode.name];
+    total.sessions += tally.sessions;
+    total.kept += tally.kept;
+    total.failed += tally.failed;
+    total.falseSuccesses += tally.falseSuccesses;
+    total.falseAlarms += tally.falseAlarms;
+    falseSuccesses_ += tally.falseSuccesses;
+  }
+
+  // The rows summed over the parts.
+  void PrintTotals() const {
+    std::printf("\nall parts:\n");
+    for (const auto& [row, tally] : totals_) {
+      std::printf("%-26s %10lld %9lld %9lld %9lld %9lld\n", row.c_str(),
+                  static_cast<long long>(tally.sessions), static_cast<long long>(tally.kept),
+                  static_cast<long long>(tally.failed),
+                  static_cast<long long>(tally.falseSuccesses),
+                  static_cast<long long>(tally.falseAlarms));
+    }
+  }
+
+  int64_t falseSuccesses() const { return falseSuccesses_; }
+  const std::vector<Finding>& findings() const { return findings_; }
+
+ private:
+  const Settings& settings_;
+  std::vector<Finding> findings_;
+  std::map<std::string, Tally> totals_;
+  int64_t falseSuccesses_ = 0;
+};
+
+// The positions of the kind's events in each pass of the clean session: a
+// pass starts where MCLR rises to the programming voltage.
+std::vector<std::pair<int64_t, int64_t>> Passes(const SessionOutcome& clean, FaultKind kind) {
+  std::vector<std::pair<int64_t, int64_t>> passes;
+  int64_t first = 1;
+  for (const CircuitEvents& rise : clean.eventsAtVppRises) {
+    if (rise.Of(kind) >= first) passes.emplace_back(first, rise.Of(kind));
+    first = rise.Of(kind) + 1;
+  }
+  if (clean.events.Of(kind) >= first) passes.emplace_back(first, clean.events.Of(kind));
+  return passes;
+}
+
+// Every pair of positions in two different passes when there are no more
+// than limit, else limit pairs drawn with the seed.
+std::vector<std::pair<int64_t, int64_t>> PairsOfPositions(
+    const std::vector<std::pair<int64_t, int64_t>>& passes, int64_t limit, uint64_t seed) {
+  int64_t total = 0;
+  int64_t all = 0;
+  for (const auto& [first, last] : passes) {
+    all += total * (last - first + 1);
+    total += last - first + 1;
+  }
+  std::vector<std::pair<int64_t, int64_t>> pairs;
+  if (all <= limit) {
+    for (std::size_t a = 0; a < passes.size(); ++a)
+      for (std::size_t b = a + 1; b < passes.size(); ++b)
+        for (int64_t p = passes[a].first; p <= passes[a].second; ++p)
+          for (int64_t q = passes[b].first; q <= passes[b].second; ++q) pairs.emplace_back(p, q);
+    return pairs;
+  }
+  const auto passOf = [&](int64_t position) {
+    std::size_t pass = 0;
+    while (position > passes[pass].second) ++pass;
+    return pass;
+  };
+  std::mt19937_64 random(seed);
+  while (static_cast<int64_t>(pairs.size()) < limit) {
+    // Positions counted across the passes' events only.
+    const auto pick = [&] {
+      int64_t n = static_cast<int64_t>(random() % static_cast<uint64_t>(total));
+      for (const auto& [first, last] : passes) {
+        if (n <= last - first) return first + n;
+        n -= last - first + 1;
+      }
+      return int64_t{0};
+    };
+    int64_t p = pick();
+    int64_t q = pick();
+    if (passOf(p) == passOf(q)) continue;
+    if (p > q) std::swap(p, q);
+    pairs.emplace_back(p, q);
+  }
+  return pairs;
+}
+
+// The position of the ith single fault: one drawn with the seed in each
+// window of stride positions, so that a stride does not keep to one bit of
+// every frame.
+int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
+  std::mt19937_64 random(settings.seed ^ static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15u);
+  const int64_t first = 1 + i * settings.stride;
+  const auto offset = static_cast<int64_t>(random() % static_cast<uint64_t>(settings.stride));
+  return std::min(first + offset, events);
+}
+
+void PlacedSections(Matrix& matrix, const Settings& settings) {
+  const std::string file = SmallFile();
+  for (const ModeCase& mode : Modes) {
+    for (const PartName& part : Parts) {
+      const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
+      const SessionOutcome clean = RunSessionCase(base);
+      if ((clean.exitCode == 0) != ShouldSucceed(mode) ||
+          clean.promiseKept != ShouldSucceed(mode)) {
+        std::printf("note: the clean %s session on the %s ends with %d\n", mode.name, part.name,
+                    clean.exitCode);
+      }
+      for (const FaultClass& fault : FaultClasses) {
+        const int64_t events = clean.events.Of(fault.kind);
+        if (settings.only.empty() || settings.only == "single") {
+          matrix.Run("single", fault.name, mode, part,
+                     (events + settings.stride - 1) / settings.stride, [&](int64_t i) {
+                       SessionCase c = base;
+                       c.placed = {{fault.kind, PositionInWindow(i, settings, events)}};
+                       return c;
+                     });
+        }
+        if (settings.only.empty() || settings.only == "pairs") {
+          const auto pairs =
+              PairsOfPositions(Passes(clean, fault.kind), settings.pairs, settings.seed);
+          matrix.Run("pairs", fault.name, mode, part, static_cast<int64_t>(pairs.size()),
+                     [&](int64_t i) {
+                       SessionCase c = base;
+                       const auto& [p, q] = pairs[static_cast<std::size_t>(i)];
+                       c.placed = {{fault.kind, p}, {fault.kind, q}};
+                       return c;
+                     });
+        }
+      }
+    }
+  }
+}
+
+void SoakSection(Matrix& matrix, const Settings& settings) {
+  const int64_t perRow =
+      static_cast<int64_t>(std::size(Rates) * std::size(FileStyles)) * settings.soak;
+  uint64_t row = 0;
+  for (const NoiseKind& kind : NoiseKinds) {
+    for (const ModeCase& mode : Modes) {
+      for (const PartName& part : Parts) {
+        ++row;
+        matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
+          const double rate = Rates[static_cast<std::size_t>(i) % std::size(Rates)];
+          const FileStyle style =
+              FileStyles[static_cast<std::size_t>(i) / std::size(Rates) % std::size(FileStyles)];
+          // Each row its own seeds, so that the parts do not share their noise.
+          const uint64_t seed =
+              (settings.seed * 1'000'003 + row) * 1'000'003 + static_cast<uint64_t>(i);
+          const SoakFile file = MakeSoakFile(*part.part, style, seed);
+          SessionCase c =
+              BaseCase(*part.part, mode, file.text,
+                       static_cast<int32_t>(seed % static_cast<uint64_t>(file.programWords)), seed);
+          c.noise = {.read = kind.rates.read * rate,
+                     .write = kind.rates.write * rate,
+                     .clock = kind.rates.clock * rate,
+                     .seed = seed};
+          return c;
+        });
+      }
+    }
+  }
+}
+
+const char* PartNameOf(const Part* part) {
+  for (const PartName& each : Parts)
+    if (each.part == part) return each.name;
+  return "";
+}
+
+std::string FaultText(const PlacedFault& fault) {
+  for (const FaultClass& each : FaultClasses)
+    if (each.kind == fault.kind)
+      return std::string(each.name) + "@" + std::to_string(fault.position);
+  return "";
+}
+
+// Writes the finding's files into the directory and returns the command that replays it.
+std::string Replay(const Finding& finding, std::size_t number, const std::string& directory) {
+  const std::string stem = directory + "/" + std::to_string(number);
+  std::ofstream(stem + ".hex", std::ios::binary) << finding.session.file;
+  std::ofstream(stem + ".chip.hex", std::ios::binary) << ChipImageText(*finding.session.chip);
+  const SessionCase& c = finding.session;
+  const char* part = PartNameOf(c.part);
+  std::string line =
+      "cp " + stem + ".chip.hex chip.hex && isp84-sim --socket " + part + " --chip chip.hex";
+  for (const PlacedFault& fault : c.placed) line += " --fault " + FaultText(fault);
+  char noise[128];
+  const std::pair<const char*, double> rates[] = {
+      {"read", c.noise.read}, {"write", c.noise.write}, {"clock", c.noise.clock}};
+  for (const auto& [name, rate] : rates) {
+    if (rate <= 0) continue;
+    std::snprintf(noise, sizeof noise, " --noise %s=%g", name, rate);
+    line += noise;
+  }
+  if (c.noise.Any()) line += " --seed " + std::to_string(c.noise.seed);
+  line += std::string(" -- -p ") + part;
+  if (c.mode == Mode::Program) line += " " + stem + ".hex";
+  if (c.mode == Mode::Verify) line += " --verify " + stem + ".hex";
+  if (c.mode == Mode::Read) line += " --read read.hex --force";
+  if (c.mode == Mode::Erase) line += " --erase";
+  return line;
+}
+
+template <typename Number>
+bool ParseNumber(const char* text, Number& value) {
+  const std::string_view view = text;
+  const auto [end, status] = std::from_chars(view.data(), view.data() + view.size(), value);
+  return status == std::errc() && end == view.data() + view.size() && value > 0;
+}
+
+bool ParseSettings(int argc, char** argv, Settings& settings) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--full") {
+      settings.stride = 1;
+      settings.pairs = 100'000;
+      settings.soak = 40;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    bool good = true;
+    if (option == "--stride")
+      good = ParseNumber(value, settings.stride);
+    else if (option == "--pairs")
+      good = ParseNumber(value, settings.pairs);
+    else if (option == "--soak")
+      good = ParseNumber(value, settings.soak);
+    else if (option == "--seed")
+      good = ParseNumber(value, settings.seed);
+    else if (option == "--threads")
+      good = ParseNumber(value, settings.threads);
+    else if (option == "--show")
+      good = ParseNumber(value, settings.show);
+    else if (option == "--files")
+      settings.files = value;
+    else if (option == "--only") {
+      settings.only = value;
+      good = settings.only == "single" || settings.only == "pairs" || settings.only == "soak";
+    } else {
+      good = false;
+    }
+    if (!good) return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace isp84::bench
+
+int main(int argc, char** argv) {
+  using namespace isp84::bench;
+  Settings settings;
+  if (!ParseSettings(argc, argv, settings)) {
+    std::fprintf(stderr,
+                 "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
+                 "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
+                 "                    [--files DIR] [--show N]\n");
+    return 2;
+  }
+  std::printf("%-6s %-6s %-12s %-6s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
+              "sessions", "exit0-ok", "failed", "false-ok", "false-alm");
+  Matrix matrix(settings);
+  if (settings.only != "soak") PlacedSections(matrix, settings);
+  if (settings.only.empty() || settings.only == "soak") SoakSection(matrix, settings);
+
+  matrix.PrintTotals();
+  std::printf("false successes: %lld\n", static_cast<long long>(matrix.falseSuccesses()));
+  if (!matrix.findings().empty()) std::filesystem::create_directories(settings.files);
+  for (std::size_t i = 0; i < matrix.findings().size(); ++i) {
+    const Finding& finding = matrix.findings()[i];
+    std::printf("false success (%s): %s\n", finding.where.c_str(),
+                Replay(finding, i + 1, settings.files).c_str());
+  }
+  return matrix.falseSuccesses() == 0 ? 0 : 1;
+}
