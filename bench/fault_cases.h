@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "hexfile/chip_image.h"
 #include "chip/part.h"
+#include "hexfile/chip_image.h"
 
 namespace isp84::bench {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "chip/part.h"
 #include "hexfile/chip_image.h"
 #include "run/request.h"
 #include "sim/circuit_noise.h"
 #include "sim/sim_settings.h"
-#include "chip/part.h"
 
 namespace isp84::bench {
 

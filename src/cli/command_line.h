@@ -45,7 +45,7 @@ enum class Operands {
   // are not options, the other program's options with their values, and
   // everything after "--". An option of neither program is an error.
   HandedOn,
-  Files,    // any number, with options on either side of them
+  Files,  // any number, with options on either side of them
 };
 
 // What a command line asks for. -h, --help and --version are every program's.

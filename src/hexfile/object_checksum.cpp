@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hexfile/record_decoder.h"
 #include "chip/part.h"
+#include "hexfile/record_decoder.h"
 
 namespace isp84 {
 

@@ -1,8 +1,8 @@
 #include "link/link.h"
 
-#include "platform/run_end.h"
 #include "chip/circuit_lines.h"
 #include "chip/part.h"
+#include "platform/run_end.h"
 
 namespace isp84 {
 namespace {

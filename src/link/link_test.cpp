@@ -7,9 +7,9 @@
 #include <deque>
 #include <vector>
 
+#include "chip/circuit_lines.h"
 #include "link/device_commands.h"
 #include "platform/run_end.h"
-#include "chip/circuit_lines.h"
 #include "testing/fake_stop_request.h"
 #include "testing/memory_console.h"
 #include "testing/stops_with.h"

@@ -1,10 +1,10 @@
 #include <string>
 
+#include "chip/circuit_lines.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
-#include "chip/circuit_lines.h"
 #include "text/format.h"
 
 namespace isp84 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "chip/part.h"
 #include "hexfile/object_checksum.h"
 #include "platform/console.h"
-#include "chip/part.h"
 
 namespace isp84 {
 

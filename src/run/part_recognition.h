@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "chip/part.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
-#include "chip/part.h"
 
 namespace isp84 {
 

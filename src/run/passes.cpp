@@ -184,18 +184,6 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
   return 0;
 }
 
-std::optional<int32_t> FileConfigWord(ObjectFileReader& reader) {
-  std::optional<int32_t> word;
-  RunPass(
-      reader,
-      [&word](int32_t address, int32_t data) {
-        if (address == ConfigWordAddress) word = data;
-        return true;
-      },
-      NoStop);
-  return word;
-}
-
 void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
                      const ChipIdentity& chip) {
   if (!part.Protected(chip.configWord)) {

@@ -26,8 +26,6 @@ bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& 
 // pass judges what was written.
 int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
                            const Part& part, Console& console);
-// The file's configuration word, where it has one.
-std::optional<int32_t> FileConfigWord(ObjectFileReader& reader);
 // Programs every word of the file, stopping before the next line once five
 // words have failed. Returns the number of failed words.
 int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console);

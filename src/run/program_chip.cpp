@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "device/configuration_report.h"
 #include "device/word_programmer.h"
 #include "hexfile/object_file_reader.h"
@@ -37,11 +39,14 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   const Part& part = *socket.part;
-  const std::optional<int32_t> configWord = FileConfigWord(reader);
-  if (configWord && part.entry == Entry::VppFirst && !request.acceptLockout &&
-      part.config.LocksOutVddFirst(static_cast<uint16_t>(*configWord))) {
+  const auto locksOut = [&part](int32_t word) {
+    return part.config.LocksOutVddFirst(static_cast<uint16_t>(word));
+  };
+  const auto lockOut = std::ranges::find_if(file->configWords, locksOut);
+  if (part.entry == Entry::VppFirst && !request.acceptLockout &&
+      lockOut != file->configWords.end()) {
     platform.objectFile.Close();
-    console.WriteLine("Config Word " + HexWordText(*configWord) +
+    console.WriteLine("Config Word " + HexWordText(*lockOut) +
                       " runs the internal oscillator with MCLR off: entered VDD first, the chip "
                       "could never be programmed again; give --accept-lockout to program it "
                       "anyway, exiting.");

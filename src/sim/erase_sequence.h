@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "sim/chip_commands.h"
 #include "chip/part.h"
+#include "sim/chip_commands.h"
 
 namespace isp84 {
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "chip/circuit_lines.h"
 #include "platform/port.h"
 #include "sim/chip_trace.h"
 #include "sim/circuit_noise.h"
@@ -14,7 +15,6 @@
 #include "sim/sim_clock.h"
 #include "sim/sim_settings.h"
 #include "sim/wall_clock.h"
-#include "chip/circuit_lines.h"
 
 namespace isp84 {
 

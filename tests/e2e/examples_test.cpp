@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chip/part.h"
 #include "e2e/read_session.h"
 #include "e2e/session.h"
-#include "chip/part.h"
 
 namespace isp84::testing {
 namespace {

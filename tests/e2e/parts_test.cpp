@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "chip/circuit_lines.h"
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
 #include "hexfile/hex_writer.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
-#include "chip/circuit_lines.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chip/circuit_lines.h"
 #include "e2e/session.h"
 #include "sim/sim_clock.h"
-#include "chip/circuit_lines.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 #include "testing/scratch_directory.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "chip/circuit_lines.h"
 #include "e2e/session.h"
 #include "platform/io_failure.h"
 #include "platform/run_end.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
-#include "chip/circuit_lines.h"
 #include "testing/child_process.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
