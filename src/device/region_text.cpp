@@ -1,5 +1,7 @@
 #include "device/region_text.h"
 
+#include "text/format.h"
+
 namespace isp84 {
 
 std::string_view RegionText(Region region) {
@@ -16,6 +18,15 @@ std::string_view RegionText(Region region) {
       break;
   }
   return "Illegal";
+}
+
+void ShowWordLine(Console& console, Region region, int32_t wordAddress, int32_t value) {
+  console.RestartLine();
+  console.Write(RegionText(region));
+  console.Write(" Addr: ");
+  console.Write(HexWordText(wordAddress));
+  console.Write(" := ");
+  console.Write(HexWordText(value));
 }
 
 }  // namespace isp84

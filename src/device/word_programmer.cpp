@@ -58,12 +58,7 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   ReenterWhenPassed(wordAddress);
   const Region region = part_.RegionOf(wordAddress);
 
-  console_.RestartLine();
-  console_.Write(RegionText(region));
-  console_.Write(" Addr: ");
-  console_.Write(HexWordText(wordAddress));
-  console_.Write(" := ");
-  console_.Write(HexWordText(target));
+  ShowWordLine(console_, region, wordAddress, target);
   if (region == Region::Illegal) {
     console_.WriteLine(" ! skipped");
     return true;

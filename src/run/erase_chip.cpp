@@ -23,9 +23,7 @@ int CellsNotBlank(const ChipContents& chip) {
 
 int Unreliable(DeviceCommands& device, Console& console) {
   device.LeaveRunning();
-  console.RestartLine();
-  console.WriteLine("Erase done:         the chip never read the same twice");
-  console.WriteLine("The link is not reliable: try isp84 --check.");
+  ReportNeverAlike(console, "Erase done:         ");
   return Failure;
 }
 

@@ -70,28 +70,13 @@ std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer&
   return layered;
 }
 
-void Unreliable(Console& console) {
-  console.RestartLine();
-  console.WriteLine("Programming:        the chip never read the same twice");
-  console.WriteLine("The link is not reliable: try isp84 --check.");
-}
-
-void ShowRow(Console& console, Region region, int32_t address, int32_t value) {
-  console.RestartLine();
-  console.Write(RegionText(region));
-  console.Write(" Addr: ");
-  console.Write(HexWordText(address));
-  console.Write(" := ");
-  console.Write(HexWordText(value));
-}
-
 }  // namespace
 
 bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
                                       DeviceCommands& device, const Part& part, Console& console) {
   const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
   if (!layered) {
-    Unreliable(console);
+    ReportNeverAlike(console, "Programming:        ");
     return false;
   }
   // Programming only clears bits; only a bulk erase sets them, and only a
@@ -125,7 +110,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
                            const Part& part, Console& console) {
   const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
   if (!layered) {
-    Unreliable(console);
+    ReportNeverAlike(console, "Programming:        ");
     return 1;
   }
   const ChipContents& chip = layered->chip;
@@ -140,7 +125,8 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
                    &chip.program[first])) {
       continue;
     }
-    ShowRow(console, Region::ProgramMemory, static_cast<int32_t>(first), wanted.program[first]);
+    ShowWordLine(console, Region::ProgramMemory, static_cast<int32_t>(first),
+                 wanted.program[first]);
     for (std::size_t i = 0; i < rowWords; ++i) {
       device.AdvanceTo(static_cast<int32_t>(first + i));
       device.LoadProgramData(wanted.program[first + i]);
@@ -151,7 +137,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
   // The ID locations as one row of loads from the configuration load (DS39589B
   // Figure 2-4, p.11); the configuration word alone at 0x2007.
   if (wanted.ids != chip.ids) {
-    ShowRow(console, Region::IdLocation, ConfigurationSpace, wanted.ids[0]);
+    ShowWordLine(console, Region::IdLocation, ConfigurationSpace, wanted.ids[0]);
     device.LoadConfiguration(wanted.ids[0]);
     for (std::size_t i = 1; i < wanted.ids.size(); ++i) {
       device.AdvanceTo(ConfigurationSpace + static_cast<int32_t>(i));
@@ -161,7 +147,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     ++written;
   }
   if (wanted.config != chip.config) {
-    ShowRow(console, Region::ConfigWord, ConfigWordAddress, wanted.config);
+    ShowWordLine(console, Region::ConfigWord, ConfigWordAddress, wanted.config);
     device.LoadConfiguration(wanted.config);
     device.AdvanceTo(ConfigWordAddress);
     device.LoadProgramData(wanted.config);
@@ -171,7 +157,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
   const int32_t eeprom = part.Memory(Region::EepromData).first;
   for (std::size_t i = 0; i < wanted.eeprom.size(); ++i) {
     if (wanted.eeprom[i] == chip.eeprom[i]) continue;
-    ShowRow(console, Region::EepromData, eeprom + static_cast<int32_t>(i), wanted.eeprom[i]);
+    ShowWordLine(console, Region::EepromData, eeprom + static_cast<int32_t>(i), wanted.eeprom[i]);
     if (device.AddressCounter() < ConfigurationSpace) device.LoadConfiguration(0);
     device.AdvanceTo(eeprom + static_cast<int32_t>(i));
     device.LoadEepromData(wanted.eeprom[i]);
@@ -236,9 +222,7 @@ int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& 
   console.Write("Verifying...");
   const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
   if (!reading) {
-    console.RestartLine();
-    console.WriteLine("Verify done:        the chip never read the same twice");
-    console.WriteLine("The link is not reliable: try isp84 --check.");
+    ReportNeverAlike(console, "Verify done:        ");
     return Failure;
   }
   const ChipContents& chip = reading->chip;

@@ -42,6 +42,12 @@ WalkProgress ReadingProgress(Console& console) {
   };
 }
 
+void ReportNeverAlike(Console& console, std::string_view label) {
+  console.RestartLine();
+  console.WriteLine(std::string(label) + "the chip never read the same twice");
+  console.WriteLine("The link is not reliable: try isp84 --check.");
+}
+
 void ExplainBlankOrEmpty(Console& console) {
   console.WriteLine("Without a write, a blank chip cannot be told from an empty socket, a");
   console.WriteLine("missing Vpp or an open data line: check that the chip sits in its socket");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
@@ -27,6 +28,10 @@ std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
 // Shows "Reading <region> Addr: XXXX" on a progress line that is left for
 // the caller to replace.
 WalkProgress ReadingProgress(Console& console);
+
+// Ends the progress line with the pass's label and says that no two walks
+// read the chip alike.
+void ReportNeverAlike(Console& console, std::string_view label);
 
 // The lines that say why a chip that reads blank proves nothing, after the
 // mode's own first line.

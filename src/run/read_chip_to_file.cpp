@@ -63,9 +63,8 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   const std::optional<ChipReading> reading = ReadChip(device, part, ReadingProgress(console));
   if (!reading) {
     device.LeaveRunning();
-    console.RestartLine();
-    console.WriteLine("The chip never read the same twice: the link is not reliable, no file");
-    console.WriteLine("written. Try isp84 --check.");
+    ReportNeverAlike(console, "Read done:          ");
+    console.WriteLine("No file written.");
     return Failure;
   }
   const std::string image = ChipImageText(reading->chip);
