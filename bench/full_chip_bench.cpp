@@ -73,25 +73,23 @@ void Measure(benchmark::State& state, const Part& part, Mode mode, bool programm
   state.counters["simulated_s"] = simulatedSeconds / iterations;
   // How much faster than the hardware itself.
   state.counters["speedup"] = simulatedSeconds / wallSeconds;
+  // The hardware time once more with its breakdown: a traced run, so not
+  // the one timed.
+  isp84::TextObjectFile objectFile(file);
+  int exitCode = 0;
+  const isp84::bench::HardwareTime time = isp84::bench::MeasureHardwareTime(
+      {.chip = chip, .objectFile = &objectFile}, request, exitCode);
+  if (!Succeeded(mode, exitCode)) state.SkipWithError("the traced run failed");
+  state.counters["cycles_s"] = time.cycles;
+  state.counters["waits_s"] = time.waits;
+  state.counters["traffic_s"] = time.traffic;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The full chip's hardware time, once more with its breakdown (a traced
-// run, so not the one timed).
 void FullChip(benchmark::State& state, const Part* part) {
   Measure(state, *part, Mode::Program, false);
-  const std::string file = isp84::bench::FullChipFile(*part);
-  isp84::TextObjectFile objectFile(file);
-  int exitCode = 0;
-  const isp84::bench::HardwareTime time =
-      isp84::bench::MeasureHardwareTime({.chip = ChipContents(*part), .objectFile = &objectFile},
-                                        RequestFor(*part, Mode::Program), exitCode);
-  if (exitCode != 0) state.SkipWithError("the traced run failed");
-  state.counters["cycles_s"] = time.cycles;
-  state.counters["waits_s"] = time.waits;
-  state.counters["traffic_s"] = time.traffic;
   if (const auto goal = GoalSeconds(*part)) state.counters["goal_s"] = *goal;
 }
 void VerifyFullChip(benchmark::State& state, const Part* part) {

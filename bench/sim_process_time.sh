@@ -36,14 +36,18 @@ if command -v hyperfine >/dev/null; then
   hyperfine --warmup 3 --runs "$runs" --style basic --output null "$command"
   exit 0
 fi
-TIMEFORMAT='%R'
+# On a shared machine the wall time includes waits for a core; the CPU time
+# (user and system) of the same run is shown beside it.
+TIMEFORMAT='%R %U %S'
 best=
 for ((i = 0; i < runs; ++i)); do
-  seconds=$({ time $command >/dev/null; } 2>&1)
-  if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-    best=$seconds
+  times=$({ time $command >/dev/null; } 2>&1)
+  if [[ -z $best ]] || awk -v a="${times%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+    best=$times
   fi
 done
-awk -v best="$best" -v part="$part" -v runs="$runs" 'BEGIN {
-  printf "isp84-sim, full %s from blank: best of %d runs %.0f ms (goal for a 16f877a: 50 ms at most)\n",
-         part, runs, best * 1000 }'
+read -r wall user system <<<"$best"
+awk -v wall="$wall" -v cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" \
+    -v part="$part" -v runs="$runs" 'BEGIN {
+  printf "isp84-sim, full %s from blank: best of %d runs %.0f ms wall, %.0f ms CPU (goal for a 16f877a: 50 ms at most)\n",
+         part, runs, wall * 1000, cpu * 1000 }'
