@@ -94,12 +94,19 @@ TEST_P(EveryPart, ProgramsBlankThenAgainThenAChangedFile) {
   EXPECT_EQ(again.raw.find('*'), std::string::npos) << again.screen;
   EXPECT_EQ(again.chip, blank.chip);
 
-  std::vector<FileWord> words = FileWords(Blink(part));
-  words.front().value ^= 0x3FFF;  // every bit turned over: some 0s must become 1s
-  const std::string changed = Records(words);
-  const SessionResult rewrite = RunIsp84(Line(part, {"PROG"}), changed, blank.chip);
-  EXPECT_EQ(rewrite.exitCode, 0) << rewrite.screen;
-  EXPECT_TRUE(ChipHoldsFile(rewrite.chip, changed));
+  // Each kind of cell changed, with bits that only an erase sets on a part
+  // that programs only: a program word, an ID location, the configuration
+  // word (the watchdog turned on) and an EE byte.
+  for (const int32_t address : {0x0000, 0x2000, ConfigWordAddress, 0x2100}) {
+    std::vector<FileWord> words = FileWords(Blink(part));
+    const auto word = std::ranges::find(words, address, &FileWord::wordAddress);
+    ASSERT_NE(word, words.end()) << address;
+    word->value ^= address == ConfigWordAddress ? 0x0004 : 0x00FF;
+    const std::string changed = Records(words);
+    const SessionResult rewrite = RunIsp84(Line(part, {"PROG"}), changed, blank.chip);
+    EXPECT_EQ(rewrite.exitCode, 0) << address << "\n" << rewrite.screen;
+    EXPECT_TRUE(ChipHoldsFile(rewrite.chip, changed)) << address;
+  }
 }
 
 // Protected last and read back; the next run finds the chip protected,
@@ -117,6 +124,17 @@ TEST_P(EveryPart, ProtectsThenTheNextRunStartsFromAProtectedChip) {
   EXPECT_EQ(next.exitCode, 0) << next.screen;
   EXPECT_TRUE(Shows(next, "Code protected part, bulk erasing")) << next.screen;
   EXPECT_EQ(next.chip, RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip);
+}
+
+// A chip whose EE data alone is protected is as protected as any.
+TEST_P(EveryPart, StartsFromAChipWithItsDataAloneProtected) {
+  const Part& part = *GetParam();
+  ChipContents start = RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip;
+  start.config &= static_cast<uint16_t>(~part.config.dataProtection);
+  const SessionResult run = RunIsp84(Line(part, {"PROG"}), Blink(part), start);
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_TRUE(ChipHoldsFile(run.chip, Blink(part)));
+  EXPECT_FALSE(part.Protected(run.chip.config));
 }
 
 TEST_P(EveryPart, ErasesEveryCellProtectedOrNot) {
