@@ -16,7 +16,7 @@ std::string FullChipFile(const Part& part) {
   std::vector<uint16_t> program(static_cast<std::size_t>(part.Memory(Region::ProgramMemory).cells));
   for (std::size_t i = 0; i < program.size(); ++i)
     program[i] = static_cast<uint16_t>(i * 7 & 0x3FFF);
-  std::vector<uint16_t> eeprom(0x40);
+  std::vector<uint16_t> eeprom(static_cast<std::size_t>(part.Memory(Region::EepromData).cells));
   for (std::size_t i = 0; i < eeprom.size(); ++i)
     eeprom[i] = static_cast<uint16_t>((0x2100 + i) & 0xFF);
   const std::vector<uint16_t> ids = {0x1, 0x2, 0xA, 0xF};

@@ -4,11 +4,9 @@
 
 #include "full_chip_file.h"
 #include "platform/text_object_file.h"
-#include "run/run.h"
-#include "sim/sim_session.h"
 #include "testing/chip_holds_file.h"
-#include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
+#include "testing/sim_run.h"
 
 namespace isp84::bench {
 namespace {
@@ -31,33 +29,30 @@ bool FileHoldsChip(const testing::MemoryFileWriter& files, const ChipContents& c
 
 SessionOutcome RunSessionCase(const SessionCase& c) {
   SimSettings settings;
-  settings.socket = c.part;
   settings.noise = c.noise;
   settings.placedFaults = c.placed;
-  std::string error;
-  const auto session = SimSession::Create(settings, c.chip.value_or(ChipContents(*c.part)), error);
-  testing::DiscardingConsole console;
   TextObjectFile objectFile(c.file);
   testing::MemoryFileWriter files;
-  const Platform platform{session->port(), session->clock(), session->stop(),
-                          console,         objectFile,       files};
   const bool named = c.mode == Mode::Program || c.mode == Mode::Verify || c.mode == Mode::Read;
   const Request request{
       .mode = c.mode,
       .file = named ? std::optional<std::string>(c.mode == Mode::Read ? ReadFile : "chip")
                     : std::nullopt,
       .part = c.part};
+  const testing::SimRunOutcome run =
+      testing::RunSimulated({.settings = settings,
+                             .chip = c.chip.value_or(ChipContents(*c.part)),
+                             .objectFile = &objectFile,
+                             .files = &files},
+                            request);
   SessionOutcome outcome;
-  outcome.exitCode = RunProgrammer(platform, request);
-  // Power goes as the run ends: a cycle cut short is lost, as on the bench.
-  session->Finish(error);
-  const ChipContents chip = session->contents();
-  outcome.faults = session->noiseFaults();
-  outcome.promiseKept = c.mode == Mode::Read    ? FileHoldsChip(files, chip)
-                        : c.mode == Mode::Erase ? EveryCellBlank(chip)
-                                                : testing::ChipHoldsFile(chip, c.file);
-  outcome.events = session->events();
-  outcome.eventsAtVppRises = session->eventsAtVppRises();
+  outcome.exitCode = run.exitCode;
+  outcome.faults = run.noiseFaults;
+  outcome.promiseKept = c.mode == Mode::Read    ? FileHoldsChip(files, run.chip)
+                        : c.mode == Mode::Erase ? EveryCellBlank(run.chip)
+                                                : testing::ChipHoldsFile(run.chip, c.file);
+  outcome.events = run.events;
+  outcome.eventsAtVppRises = run.eventsAtVppRises;
   return outcome;
 }
 

@@ -8,11 +8,8 @@
 #include "fuzz/object_file_walk.h"
 #include "hexfile/chip_image.h"
 #include "platform/text_object_file.h"
-#include "run/run.h"
-#include "sim/sim_session.h"
 #include "testing/chip_holds_file.h"
-#include "testing/discarding_console.h"
-#include "testing/memory_file_writer.h"
+#include "testing/sim_run.h"
 
 namespace isp84::fuzz {
 namespace {
@@ -28,17 +25,13 @@ std::vector<DataWord> WordsOf(std::string_view bytes) {
 }  // namespace
 
 void FuzzSimulatedRun(std::string_view bytes) {
-  std::string error;
-  const auto session = SimSession::Create({}, error);
-  Require(session != nullptr, "a blank simulated chip can be made: " + error);
-  testing::DiscardingConsole console;
   TextObjectFile file{std::string(bytes)};
-  testing::MemoryFileWriter files;
-  const int exitCode = RunProgrammer(
-      {session->port(), session->clock(), session->stop(), console, file, files}, {.file = "FUZZ"});
+  const testing::SimRunOutcome run = testing::RunSimulated({.objectFile = &file}, {.file = "FUZZ"});
+  Require(run.error.empty(), "a blank simulated chip can be made: " + run.error);
+  const int exitCode = run.exitCode;
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
-  const ChipContents chip = session->contents();
+  const ChipContents& chip = run.chip;
   const std::vector<DataWord> words = WordsOf(bytes);
   Require(exitCode != 0 || testing::ChipHoldsWords(chip, words),
           "exit 0 only when the chip holds the file");

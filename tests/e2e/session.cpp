@@ -7,10 +7,10 @@
 
 #include "run/isp84_command_line.h"
 #include "run/run.h"
-#include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 #include "testing/scratch_directory.h"
+#include "testing/sim_run.h"
 
 namespace isp84::testing {
 namespace {
@@ -52,18 +52,20 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   }
   settings.chipFile = directory.File("chip.hex");
 
-  std::string error;
-  const auto session = SimSession::Create(settings, error);
-  EXPECT_TRUE(session) << error;
-  if (!session) return {};
-
   MemoryConsole console;
-  WatchedPort port(session->port());
   SessionResult result;
-  result.exitCode = run({port, session->clock(), session->stop(), console, objectFile, files});
-  result.lastData = port.lastData;
-  result.simulatedNanoseconds = session->nanoseconds();
-  EXPECT_TRUE(session->Finish(error)) << error;
+  const SimRunOutcome outcome = RunSimulated(
+      {.settings = settings, .console = &console, .objectFile = &objectFile, .files = &files},
+      [&](const Platform& platform) {
+        WatchedPort port(platform.port);
+        const int exitCode = run({port, platform.clock, platform.stop, platform.console,
+                                  platform.objectFile, platform.files});
+        result.lastData = port.lastData;
+        return exitCode;
+      });
+  EXPECT_EQ(outcome.error, "");
+  result.exitCode = outcome.exitCode;
+  result.simulatedNanoseconds = outcome.nanoseconds;
   result.screen = console.screen();
   result.raw = console.raw();
   result.chip = ChipInImage(*settings.socket, directory.Read("chip.hex"));

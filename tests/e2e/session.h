@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "run/platform.h"
 #include "sim/sim_settings.h"
 #include "testing/memory_console.h"
+#include "testing/sim_run.h"
 
 namespace isp84::testing {
 
@@ -27,9 +27,6 @@ struct SessionResult {
 // The date every in-memory object file carries, and how the run shows it.
 inline constexpr FileDate TestFileDate{1998, 1, 7, 16, 45};
 inline constexpr const char* TestFileDateText = "07/01/98 @ 16:45";
-
-// A whole run of a program on what it is given to work on.
-using CircuitRun = std::function<int(const Platform& platform)>;
 
 // A whole run on the simulated circuit with a chip that starts as `chip`
 // (blank when absent), with the object file and the files given.

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "run/isp84_command_line.h"
-#include "run/run.h"
-#include "sim/sim_session.h"
-#include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
+#include "testing/sim_run.h"
 
 namespace isp84::testing {
 namespace {
@@ -238,17 +236,14 @@ TEST(Session, BadFileIsRejectedBeforeTheChipIsTouched) {
 }
 
 TEST(Session, MissingFileEndsTheRunAfterItsName) {
-  std::string error;
-  const auto session = SimSession::Create({}, error);
   MemoryConsole console;
   MemoryObjectFile file("");
   file.SetMissing();
-  MemoryFileWriter files;
   const std::vector<std::string> arguments{"prog", "more"};
-  EXPECT_EQ(
-      RunProgrammer({session->port(), session->clock(), session->stop(), console, file, files},
-                    ParseIsp84CommandLine(arguments).request),
-      1);
+  EXPECT_EQ(RunSimulated({.console = &console, .objectFile = &file},
+                         ParseIsp84CommandLine(arguments).request)
+                .exitCode,
+            1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"
                                   "Could not open the object file, exiting.\n");
