@@ -28,6 +28,9 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
   Settle(now);
   const Mclr before = std::exchange(mclr_, level);
   const bool programmingVoltage = level == Mclr::ProgrammingVoltage;
+  if (!powered_) {
+    return;
+  }
   if (programming_ && !programmingVoltage) {
     LeaveProgrammingMode(now);
   } else if (!programming_ && programmingVoltage) {
@@ -43,6 +46,29 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
     } else {
       EnterProgrammingMode(now);
     }
+  }
+}
+
+void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh) {
+  Settle(now);
+  if (on == powered_) {
+    return;
+  }
+  powered_ = on;
+  if (!on) {
+    if (programming_) {
+      LeaveProgrammingMode(now);
+    }
+    Note(now, "power off");
+    return;
+  }
+  // DS41196G Figure 2-2 (p.6): MCLR at Vpp before VDD rises holds the chip
+  // before its program starts, whatever its configuration.
+  if (mclr_ == Mclr::ProgrammingVoltage && !clockHigh && !dataHigh) {
+    Note(now, "power on with MCLR at the programming voltage");
+    EnterProgrammingMode(now);
+  } else {
+    Note(now, "power on: the chip runs its own program");
   }
 }
 
