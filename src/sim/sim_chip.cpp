@@ -22,6 +22,7 @@ constexpr int LastDrivenBit = 14;
 SimChip::SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace)
     : part_(*contents.part), contents_(contents), stuck_(stuck), trace_(trace), erases_(part_) {
   stuck_.ApplyTo(contents_);
+  configAtPowerUp_ = contents_.config;
 }
 
 void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh) {
@@ -39,7 +40,7 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
       Note(now, "programming voltage not from reset (MCLR low): not entering programming mode");
     } else if (clockHigh || dataHigh) {
       Note(now, "programming voltage with clock or data high: not entering programming mode");
-    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(contents_.config)) {
+    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(configAtPowerUp_)) {
       // DS41204G: with the internal oscillator and MCLR a port pin, the
       // chip powered first runs its own program and ignores MCLR.
       Note(now, "the chip runs its own program, MCLR off: not entering programming mode");
@@ -55,6 +56,7 @@ void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh) 
     return;
   }
   powered_ = on;
+  configAtPowerUp_ = contents_.config;
   if (!on) {
     if (programming_) {
       LeaveProgrammingMode(now);

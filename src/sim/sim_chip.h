@@ -111,6 +111,9 @@ class SimChip {
 
   Mclr mclr_ = Mclr::Supply;  // the chip's own board powers it up running
   bool powered_ = true;
+  // The configuration word as the chip took it at its last power-up: a new
+  // one rules the chip from its next.
+  uint16_t configAtPowerUp_;
   bool programming_ = false;
   uint16_t counter_ = 0;
   uint16_t programLatch_ = BlankWord;

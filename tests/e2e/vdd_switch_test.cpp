@@ -19,7 +19,8 @@ ChipContents Chip628a(uint16_t config, uint16_t firstWord) {
   ChipContents chip(Pic16f628a);
   chip.program[0] = firstWord;
   chip.program[1] = 0x2801;
-  chip.config = config;
+  // As the chip holds it: the bits it implements.
+  chip.config = config & Pic16f628a.config.implemented;
   return chip;
 }
 
