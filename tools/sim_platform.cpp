@@ -14,7 +14,10 @@ std::unique_ptr<SimPlatform> SimPlatform::Create(const SimSettings& settings,
                                                   ? ObjectFileCandidates(*request.file)
                                                   : std::vector<std::string>{};
   if (!OutputsApartFromObjectFile(settings, objectFile, error)) return nullptr;
-  std::unique_ptr<SimSession> session = SimSession::Create(settings, error);
+  // isp84's --vdd-switch says the circuit has the switch: the simulated one has it then.
+  SimSettings board = settings;
+  board.vddSwitch = request.vddSwitch;
+  std::unique_ptr<SimSession> session = SimSession::Create(board, error);
   if (!session) return nullptr;
   return std::unique_ptr<SimPlatform>(new SimPlatform(std::move(session)));
 }

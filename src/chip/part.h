@@ -143,6 +143,27 @@ struct EraseSchemes {
 // circuit does without its VDD switch, or Vpp before VDD.
 enum class Entry : uint8_t { VddFirst, VppFirst };
 
+// The programmer's own waits, in milliseconds of its delay, each at least
+// what the part's document asks, with the circuit's settling on top.
+struct ProgrammerWaits {
+  // A programming-mode entry, a wait after each write: the chip running,
+  // MCLR low, clock and data low too, MCLR at Vpp, the data line released.
+  uint16_t running;
+  uint16_t reset;
+  uint16_t linesLow;
+  uint16_t vppRise;
+  uint16_t released;
+  // Vpp first, with the VDD switch: VDD off until the board's supply has
+  // fallen, then MCLR at Vpp before VDD rises; vppRise then follows VDD's rise.
+  uint16_t vddOff;
+  uint16_t vppBeforeVdd;
+  // The chip left running after its identity is read, before the next entry.
+  uint16_t identityRun;
+  // After the erase of a protected chip, and after the protection's cycle.
+  uint16_t protectedErase;
+  uint16_t protectionCycle;
+};
+
 // How the simulated chip decodes and obeys commands: its own reading of
 // each family's document, kept apart from what the programmer reads.
 enum class SiliconFamily : uint8_t { Pic16c84, Pic16f84, Pic16f84a, Pic16f62xa, Pic16f87xa };
@@ -177,6 +198,7 @@ struct Part {
   ProgrammingCycle eepromWrite;
   EraseSchemes erase;
   Entry entry;
+  ProgrammerWaits waits;
   Silicon silicon;
 
   const MemoryRegion& Memory(Region region) const {
@@ -248,6 +270,40 @@ inline constexpr EraseStep Pic16f84EepromErase[] = {{Step::LoadEepromData, Blank
                                                     {Step::Command, 1},
                                                     {Step::Command, 7}};
 
+// The PIC16C84's waits: 100 ms steps, far beyond every time DS30189D asks.
+inline constexpr ProgrammerWaits Pic16c84Waits{.running = 100,
+                                               .reset = 100,
+                                               .linesLow = 100,
+                                               .vppRise = 100,
+                                               .released = 100,
+                                               .vddOff = 100,
+                                               .vppBeforeVdd = 100,
+                                               .identityRun = 100,
+                                               .protectedErase = 100,
+                                               .protectionCycle = 100};
+
+// A flash part's entry asks for microseconds: MCLR's rise to Vpp at most
+// 8 us, 100 ns of clock and data low before it and 5 us after it (DS30262E
+// Table 5-1; DS41196G Table 4-1, p.20; DS39589B Table 6-1, p.16). Each
+// step takes 5 ms, time for a board's MCLR network of 0.5 ms to settle. With
+// Vpp first, VDD is off for 100 ms, for a board's supply capacitors to
+// drain below the power-on reset level (docs/hardware.md), and Vpp leads it
+// by 5 ms where TPPDP asks 5 us (DS41196G Figure 2-2, p.6). The chip runs
+// 10 ms after its identity is read. An erase ends with its own timed wait;
+// the protection's cycle takes the part's program cycle.
+constexpr ProgrammerWaits FlashWaits(uint16_t protectionCycle) {
+  return {.running = 5,
+          .reset = 5,
+          .linesLow = 5,
+          .vppRise = 5,
+          .released = 5,
+          .vddOff = 100,
+          .vppBeforeVdd = 5,
+          .identityRun = 10,
+          .protectedErase = 5,
+          .protectionCycle = protectionCycle};
+}
+
 inline constexpr Part Pic16c84{
     .name = "PIC16C84",
     .memories = {{
@@ -274,6 +330,7 @@ inline constexpr Part Pic16c84{
     .eepromWrite = {8, 30},
     .erase = {Pic16c84ProgramErase, Pic16c84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
+    .waits = Pic16c84Waits,
     .silicon = {.family = SiliconFamily::Pic16c84,
                 .eraseProgramNanoseconds = 10 * Milliseconds,
                 .programOnlyNanoseconds = 0,
@@ -295,7 +352,8 @@ inline constexpr ConfigurationBits FlashConfiguration{.implemented = WordBits,
                                                       .internalOscillators = {}};
 
 // DS30262E: 1K words, 64 EE bytes (p.2, Figure 2-1); device ID 0x0560 (p.11);
-// command 8 at most 8 ms, 24 at most 4 ms (p.5 Figure 2-2, p.7 2.3.1.8).
+// command 8 at most 8 ms, 24 at most 4 ms (p.5 Figure 2-2, p.7 2.3.1.8),
+// each waited for its maximum.
 inline constexpr Part Pic16f84a{
     .name = "PIC16F84A",
     .memories = {{
@@ -309,11 +367,12 @@ inline constexpr Part Pic16f84a{
     .writeScheme = WriteScheme::EraseAndProgramWord,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 10},
-    .programOnly = ProgrammingCycle{24, 5},
-    .eepromWrite = {8, 10},
+    .write = {8, 8},
+    .programOnly = ProgrammingCycle{24, 4},
+    .eepromWrite = {8, 8},
     .erase = {Pic16f84aProgramErase, Pic16f84aEepromErase, ProtectedErase10},
     .entry = Entry::VddFirst,
+    .waits = FlashWaits(8),
     .silicon = {.family = SiliconFamily::Pic16f84a,
                 .eraseProgramNanoseconds = 8 * Milliseconds,
                 .programOnlyNanoseconds = 4 * Milliseconds,
@@ -336,6 +395,7 @@ inline constexpr Part Pic16f84{
     .eepromWrite = {8, 30},
     .erase = {Pic16f84ProgramErase, Pic16f84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
+    .waits = FlashWaits(30),
     .silicon = {.family = SiliconFamily::Pic16f84,
                 .eraseProgramNanoseconds = 20 * Milliseconds,
                 .programOnlyNanoseconds = 0,
@@ -415,6 +475,7 @@ inline constexpr Part Pic16f627a{
     .eepromWrite = {8, 6},
     .erase = {Pic16f62xaProgramErase, Pic16f62xaEepromErase, Pic16f62xaProtectedErase},
     .entry = Entry::VppFirst,
+    .waits = FlashWaits(4),
     .silicon = {.family = SiliconFamily::Pic16f62xa,
                 .eraseProgramNanoseconds = 0,
                 .programOnlyNanoseconds = 4 * Milliseconds,
@@ -512,6 +573,7 @@ inline constexpr Part Pic16f873a{
     .eepromWrite = {8, 8},
     .erase = {Pic16f87xaProgramErase, Pic16f87xaEepromErase, Pic16f87xaChipErase},
     .entry = Entry::VddFirst,
+    .waits = FlashWaits(8),
     .silicon = {.family = SiliconFamily::Pic16f87xa,
                 .eraseProgramNanoseconds = 8 * Milliseconds,
                 .programOnlyNanoseconds = 1 * Milliseconds,

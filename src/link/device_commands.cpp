@@ -3,12 +3,39 @@
 #include "chip/circuit_lines.h"
 
 namespace isp84 {
-void DeviceCommands::EnterProgramMode() {
-  for (uint8_t value : {RunValue, ResetValue, ResetLowValue, ProgramLowValue, IdleValue}) {
+void DeviceCommands::UseWaitsOf(const Part& part, bool vddSwitch) {
+  waits_ = part.waits;
+  vppFirst_ = vddSwitch && part.entry == Entry::VppFirst;
+}
+
+template <typename AfterStep>
+void DeviceCommands::EnterFromReset(const AfterStep& afterStep) {
+  const auto write = [this](uint8_t value, uint16_t wait) {
     link_.WriteData(value);
-    timing_.TimedWait(100);
+    timing_.TimedWait(wait);
+  };
+  write(ResetValue, waits_.reset);
+  afterStep();
+  if (vppFirst_) {
+    // MCLR at Vpp before VDD rises (DS41196G Figure 2-2, p.6): a chip that
+    // runs its own program with MCLR off is caught before it starts.
+    write(PowerOffValue, waits_.vddOff);
+    write(VppPowerOffValue, waits_.vppBeforeVdd);
+  } else {
+    write(ResetLowValue, waits_.linesLow);
   }
+  afterStep();
+  write(ProgramLowValue, waits_.vppRise);
+  afterStep();
+  write(IdleValue, waits_.released);
+  afterStep();
   addressCounter_ = 0;
+}
+
+void DeviceCommands::EnterProgramMode() {
+  link_.WriteData(RunValue);
+  timing_.TimedWait(waits_.running);
+  EnterFromReset([] {});
 }
 
 void DeviceCommands::LeaveRunning() {
@@ -73,7 +100,7 @@ void DeviceCommands::SendBareIncrements(int count) {
 
 ChipIdentity DeviceCommands::ReadConfigBits() {
   const ChipIdentity chip = ReadIdentity();
-  timing_.TimedWait(100);
+  timing_.TimedWait(waits_.identityRun);
   return chip;
 }
 
@@ -90,14 +117,9 @@ ChipIdentity DeviceCommands::ReadIdentity() {
 
 void DeviceCommands::EraseProtectedDevice(const Part& part) {
   // Programming-mode entry from the running chip, a dot per step.
-  for (uint8_t value : {ResetValue, ResetLowValue, ProgramLowValue, IdleValue}) {
-    link_.WriteData(value);
-    timing_.TimedWait(100);
-    console_.WriteChar('.');
-  }
-  addressCounter_ = 0;
+  EnterFromReset([this] { console_.WriteChar('.'); });
   RunErase(part, part.erase.protectedChip);
-  timing_.TimedWait(100);
+  timing_.TimedWait(waits_.protectedErase);
   console_.WriteChar('.');
   EnterProgramMode();
   BulkEraseProgramMemory(part);
@@ -155,7 +177,7 @@ void DeviceCommands::ProtectDevice(const Part& part, int32_t configWord) {
   AdvanceTo(ConfigWordAddress);
   LoadProgramData(word);
   SendBareCommand(BeginProgrammingCommand);
-  timing_.TimedWait(100);
+  timing_.TimedWait(waits_.protectionCycle);
 }
 
 }  // namespace isp84

@@ -45,6 +45,11 @@ class DeviceCommands {
   int32_t AddressCounter() const { return addressCounter_; }
   bool AddressCounterKnown() const { return addressCounter_ != UnknownAddress; }
 
+  // The entry and waits of the part from now on: Vpp first where the part
+  // asks for it and vddSwitch says the circuit can switch the chip's VDD.
+  // Until then, the PIC16C84's, VDD first.
+  void UseWaitsOf(const Part& part, bool vddSwitch);
+
   void EnterProgramMode();
   // Leaves programming mode: the chip runs.
   void LeaveRunning();
@@ -85,10 +90,16 @@ class DeviceCommands {
  private:
   // One of the part's erase sequences, step by step.
   void RunErase(const Part& part, std::span<const EraseStep> steps);
+  // The entry from the chip in reset on, with afterStep after each of its
+  // four steps (VDD off and Vpp before it are one).
+  template <typename AfterStep>
+  void EnterFromReset(const AfterStep& afterStep);
 
   Link& link_;
   Timing& timing_;
   Console& console_;
+  ProgrammerWaits waits_ = Pic16c84.waits;
+  bool vppFirst_ = false;
   // Unknown until the first EnterProgramMode, which every sequence starts with.
   int32_t addressCounter_ = UnknownAddress;
 };

@@ -34,7 +34,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   DeviceCommands& device = programmer.device;
   const WalkProgress quiet = [](Region, int32_t) {};
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  const PartInSocket socket = ReadPartInSocket(device, console, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   // A blank chip and an empty socket read alike: only cells that were set

@@ -69,6 +69,10 @@ constexpr Option<Request> Isp84Options[] = {
       "program a configuration word with the internal oscillator and\n"
       "MCLR off, which keeps the chip out of programming mode"},
      TakeSwitch<&Request::acceptLockout>},
+    {{"--vdd-switch", "",
+      "the circuit switches the chip's VDD on D6: enter programming\n"
+      "mode Vpp first on the parts that ask for it"},
+     TakeSwitch<&Request::vddSwitch>},
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},

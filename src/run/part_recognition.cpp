@@ -50,6 +50,19 @@ std::string Unnamed(const ChipIdentity& chip) {
          "; a bad link reads so too (try isp84 --check), exiting.";
 }
 
+// A named part that a VDD-first entry may not reach reads no device ID
+// when its configuration runs its program with MCLR off.
+bool LockedOutPerhaps(const Request& request, const ChipIdentity& chip) {
+  return request.part != nullptr && request.part->entry == Entry::VppFirst && !request.vddSwitch &&
+         !request.part->Identifies(chip.deviceId) && chip.deviceId == BlankWord;
+}
+
+std::string LockedOutLine(const Part& part) {
+  return "No " + std::string(part.name) +
+         " device ID at 2006 (read 3FFF): a chip set to run with MCLR off is reached only Vpp "
+         "first, with the VDD switch (--vdd-switch); else check the part and the link, exiting.";
+}
+
 }  // namespace
 
 const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::string& problem) {
@@ -87,10 +100,13 @@ std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip) {
   return line;
 }
 
-PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Part* named) {
+PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Request& request) {
+  device.UseWaitsOf(request.part != nullptr ? *request.part : *Parts.front(), request.vddSwitch);
   PartInSocket socket{nullptr, device.ReadConfigBits()};
   std::string problem;
-  socket.part = RecognisePart(named, socket.chip, problem);
+  socket.part = RecognisePart(request.part, socket.chip, problem);
+  if (socket.part != nullptr) device.UseWaitsOf(*socket.part, request.vddSwitch);
+  if (LockedOutPerhaps(request, socket.chip)) problem = LockedOutLine(*request.part);
   const std::string line = socket.part ? DeviceTypeLine(*socket.part, socket.chip) : problem;
   if (!line.empty()) console.WriteLine(line);
   return socket;

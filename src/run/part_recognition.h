@@ -5,6 +5,7 @@
 #include "chip/part.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
+#include "run/request.h"
 
 namespace isp84 {
 
@@ -26,6 +27,8 @@ struct PartInSocket {
 
 // Reads the chip's device ID and configuration word, leaving it running, and
 // prints the device type line, or the line saying why the run cannot go on.
-PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Part* named);
+// The read takes the named part's entry and waits, else the PIC16C84's; the
+// run then takes those of the part recognised.
+PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Request& request);
 
 }  // namespace isp84

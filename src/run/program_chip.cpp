@@ -33,7 +33,7 @@ int ProgramChip(Programmer& programmer, const Request& request) {
       CheckObjectFile(*request.file, platform.objectFile, reader, console);
   if (!file) return Failure;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  const PartInSocket socket = ReadPartInSocket(device, console, request);
   if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
     platform.objectFile.Close();
     return Failure;
@@ -43,13 +43,14 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return part.config.LocksOutVddFirst(static_cast<uint16_t>(word));
   };
   const auto lockOut = std::ranges::find_if(file->configWords, locksOut);
-  if (part.entry == Entry::VppFirst && !request.acceptLockout &&
+  // With the VDD switch, such a chip is entered Vpp first, which it obeys.
+  if (part.entry == Entry::VppFirst && !request.vddSwitch && !request.acceptLockout &&
       lockOut != file->configWords.end()) {
     platform.objectFile.Close();
     console.WriteLine("Config Word " + HexWordText(*lockOut) +
                       " runs the internal oscillator with MCLR off: entered VDD first, the chip "
-                      "could never be programmed again; give --accept-lockout to program it "
-                      "anyway, exiting.");
+                      "could never be programmed again; use a circuit with the VDD switch "
+                      "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
   CheckProtection(device, console, part, socket.chip);

@@ -54,7 +54,7 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
     return Failure;
   }
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  const PartInSocket socket = ReadPartInSocket(device, console, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   if (part.Protected(socket.chip.configWord)) {

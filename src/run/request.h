@@ -28,6 +28,9 @@ struct Request {
   // Program a configuration word that this circuit, entering VDD first,
   // could never get the chip back into programming mode from.
   bool acceptLockout = false;
+  // The circuit switches the chip's VDD on its D6 line: programming mode is
+  // entered Vpp first where the part asks for it.
+  bool vddSwitch = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
 };
 

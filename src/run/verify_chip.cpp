@@ -19,7 +19,7 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   const std::optional<ObjectFileSummary> summary =
       CheckObjectFile(*request.file, file, reader, console);
   if (!summary) return Failure;
-  const PartInSocket socket = ReadPartInSocket(device, console, request.part);
+  const PartInSocket socket = ReadPartInSocket(device, console, request);
   if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
     file.Close();
     return Failure;

@@ -22,12 +22,16 @@ constexpr int LastDrivenBit = 14;
 SimChip::SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace)
     : part_(*contents.part), contents_(contents), stuck_(stuck), trace_(trace), erases_(part_) {
   stuck_.ApplyTo(contents_);
+  configAtPowerUp_ = contents_.config;
 }
 
 void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh) {
   Settle(now);
   const Mclr before = std::exchange(mclr_, level);
   const bool programmingVoltage = level == Mclr::ProgrammingVoltage;
+  if (!powered_) {
+    return;
+  }
   if (programming_ && !programmingVoltage) {
     LeaveProgrammingMode(now);
   } else if (!programming_ && programmingVoltage) {
@@ -36,13 +40,37 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
       Note(now, "programming voltage not from reset (MCLR low): not entering programming mode");
     } else if (clockHigh || dataHigh) {
       Note(now, "programming voltage with clock or data high: not entering programming mode");
-    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(contents_.config)) {
+    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(configAtPowerUp_)) {
       // DS41204G: with the internal oscillator and MCLR a port pin, the
       // chip powered first runs its own program and ignores MCLR.
       Note(now, "the chip runs its own program, MCLR off: not entering programming mode");
     } else {
       EnterProgrammingMode(now);
     }
+  }
+}
+
+void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh) {
+  Settle(now);
+  if (on == powered_) {
+    return;
+  }
+  powered_ = on;
+  configAtPowerUp_ = contents_.config;
+  if (!on) {
+    if (programming_) {
+      LeaveProgrammingMode(now);
+    }
+    Note(now, "power off");
+    return;
+  }
+  // DS41196G Figure 2-2 (p.6): MCLR at Vpp before VDD rises holds the chip
+  // before its program starts, whatever its configuration.
+  if (mclr_ == Mclr::ProgrammingVoltage && !clockHigh && !dataHigh) {
+    Note(now, "power on with MCLR at the programming voltage");
+    EnterProgrammingMode(now);
+  } else {
+    Note(now, "power on: the chip runs its own program");
   }
 }
 

@@ -36,6 +36,10 @@ class SimChip {
   SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace);
 
   void MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh);
+  // The board's switched VDD. Off, the chip does nothing; on, it enters
+  // programming mode where MCLR already stands at Vpp with clock and data
+  // low (Vpp first), else it runs its own program.
+  void PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh);
   void ClockRose(int64_t now);
   void ClockFell(int64_t now, bool dataHigh);
 
@@ -106,6 +110,10 @@ class SimChip {
   ChipRecord record_;
 
   Mclr mclr_ = Mclr::Supply;  // the chip's own board powers it up running
+  bool powered_ = true;
+  // The configuration word as the chip took it at its last power-up: a new
+  // one rules the chip from its next.
+  uint16_t configAtPowerUp_;
   bool programming_ = false;
   uint16_t counter_ = 0;
   uint16_t programLatch_ = BlankWord;

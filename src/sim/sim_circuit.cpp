@@ -15,6 +15,9 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
       if (mclr == Mclr::ProgrammingVoltage) eventsAtVppRises_.push_back(events_);
       chip_->MclrChanged(now, mclr, clockHigh, DataLineLevel());
     }
+    if (vddSwitch_ && (changed & VddLine) != 0) {
+      chip_->PowerChanged(now, (value & VddLine) != 0, clockHigh, DataLineLevel());
+    }
     if ((changed & ClockLine) != 0) {
       const bool sample = clockHigh && (value & ReleaseLine) != 0;
       if (sample) ++events_.reads;

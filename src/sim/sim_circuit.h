@@ -24,14 +24,17 @@ namespace isp84 {
 template <CircuitTime Time>
 class BasicSimCircuit final : public Port {
  public:
-  // chip null: an empty socket; trace null: noise goes untraced.
+  // chip null: an empty socket; trace null: noise goes untraced; vddSwitch:
+  // the chip's VDD follows VddLine, else it is always on.
   BasicSimCircuit(Time& clock, const Oscillator& oscillator, SimChip* chip,
                   CircuitFaults faults = {}, const NoiseRates& noise = {},
-                  ChipTrace* trace = nullptr, std::span<const PlacedFault> placed = {})
+                  ChipTrace* trace = nullptr, std::span<const PlacedFault> placed = {},
+                  bool vddSwitch = false)
       : clock_(clock),
         oscillator_(oscillator),
         chip_(chip),
         faults_(faults),
+        vddSwitch_(vddSwitch),
         noise_(CircuitNoise::Wanted(noise, placed)
                    ? std::make_unique<CircuitNoise>(noise, placed, trace)
                    : nullptr) {}
@@ -66,6 +69,7 @@ class BasicSimCircuit final : public Port {
   const Oscillator& oscillator_;
   SimChip* chip_;
   CircuitFaults faults_;
+  bool vddSwitch_;
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;

@@ -29,7 +29,7 @@ class SimulatedCircuit final : public SimSession {
         oscillator_(settings.oscillator),
         chip_(contents, StuckCells(*contents.part, settings.stuck), trace_.get()),
         circuit_(clock_, oscillator_, settings.noChip ? nullptr : &chip_, settings.faults,
-                 settings.noise, trace_.get(), settings.placedFaults),
+                 settings.noise, trace_.get(), settings.placedFaults, settings.vddSwitch),
         signal_(clock_, settings.signal),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
                            : nullptr) {}

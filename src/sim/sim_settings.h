@@ -58,6 +58,7 @@ struct SimSettings {
   std::string chipFile{};          // empty: a blank chip that is not kept
   bool protect = false;
   bool noChip = false;
+  bool vddSwitch = false;  // the board switches the chip's VDD on D6; else it is always on
   OscillatorMode oscillator{};
   std::map<int32_t, uint16_t> stuck{};  // word address -> value it always reads
   std::string traceFile{};              // empty: no trace

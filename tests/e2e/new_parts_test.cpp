@@ -79,7 +79,9 @@ TEST(LockOut, InternalOscillatorWithMclrOffIsRefusedBeforeAnyWrite) {
   const SessionResult run =
       RunIsp84({"PROG"}, PartFile(Pic16f628a, 0x3F18), ChipContents(Pic16f628a));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.screen.find("give --accept-lockout"), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find("(--vdd-switch), or --accept-lockout to take the risk"),
+            std::string::npos)
+      << run.screen;
   EXPECT_EQ(run.chip, ChipContents(Pic16f628a));
 }
 

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chip/circuit_lines.h"
+#include "sim/sim_chip.h"
+#include "testing/chip_bench.h"
+
+namespace isp84 {
+namespace {
+
+// A PIC16F628A on a board that switches its VDD on D6, or not.
+struct PowerBench {
+  PowerBench(const ChipContents& start, bool vddSwitch)
+      : chip(start, StuckCells(*start.part, {}), nullptr),
+        circuit(clock, oscillator, &chip, {}, {}, nullptr, {}, vddSwitch),
+        driver(circuit, clock) {}
+
+  void Write(std::initializer_list<uint8_t> values) {
+    for (const uint8_t value : values) {
+      driver.Write(value);
+      driver.Wait(5);
+    }
+  }
+
+  SimClock clock;
+  Oscillator oscillator{OscillatorMode{}};
+  SimChip chip;
+  SimCircuit circuit;
+  testing::SerialDriver driver;
+};
+
+// The internal oscillator with MCLR a port pin (DS41196G Register 3-1, p.17).
+ChipContents LockedOut() {
+  ChipContents chip(Pic16f628a);
+  chip.config = 0x3F18;
+  return chip;
+}
+
+constexpr std::initializer_list<uint8_t> VddFirst = {RunValue, ResetValue, ResetLowValue,
+                                                     ProgramLowValue, IdleValue};
+constexpr std::initializer_list<uint8_t> VppFirst = {
+    RunValue, ResetValue, PowerOffValue, VppPowerOffValue, ProgramLowValue, IdleValue};
+
+TEST(SwitchedVdd, OnlyVppFirstReachesAChipThatRunsWithMclrOff) {
+  struct Case {
+    const char* name;
+    bool vddSwitch;
+    bool lockedOut;
+    std::initializer_list<uint8_t> entry;
+    int entries;
+  };
+  const Case cases[] = {
+      {"locked out, VDD first", true, true, VddFirst, 0},
+      {"locked out, Vpp first", true, true, VppFirst, 1},
+      {"blank, Vpp first", true, false, VppFirst, 1},
+      {"blank, VDD first", true, false, VddFirst, 1},
+      // Without the switch D6 drives nothing: Vpp rises on a powered chip.
+      {"locked out, no switch", false, true, VppFirst, 0},
+  };
+  for (const Case& c : cases) {
+    PowerBench bench(c.lockedOut ? LockedOut() : ChipContents(Pic16f628a), c.vddSwitch);
+    bench.Write(c.entry);
+    EXPECT_EQ(bench.chip.record().programmingEntries, c.entries) << c.name;
+    if (c.entries == 1) {
+      bench.driver.Command(4);
+      EXPECT_EQ(bench.driver.ReadFrame() >> 1 & 0x3FFF, BlankWord) << c.name;
+    }
+  }
+}
+
+TEST(SwitchedVdd, PowerOnWithoutVppRunsAndPowerOffLeavesProgrammingMode) {
+  PowerBench bench(LockedOut(), true);
+  bench.Write(VppFirst);
+  ASSERT_EQ(bench.chip.record().programmingEntries, 1);
+  // VDD goes with the chip in programming mode: the chip leaves it and
+  // takes no command, and a power-up with MCLR low only runs its program.
+  bench.Write({VppPowerOffValue, PowerOffValue, ResetLowValue, ProgramLowValue, IdleValue});
+  EXPECT_EQ(bench.chip.record().programmingEntries, 1);
+  EXPECT_FALSE(bench.chip.drivesData());
+  bench.driver.Load(2, 0x0000);
+  EXPECT_EQ(bench.chip.record().commands[2], 0);
+}
+
+}  // namespace
+}  // namespace isp84
