@@ -26,7 +26,8 @@ std::vector<DataWord> WordsOf(std::string_view bytes) {
 
 void FuzzSimulatedRun(std::string_view bytes) {
   TextObjectFile file{std::string(bytes)};
-  const testing::SimRunOutcome run = testing::RunSimulated({.objectFile = &file}, {.file = "FUZZ"});
+  const Request request{.file = "FUZZ"};
+  const testing::SimRunOutcome run = testing::RunSimulated({.objectFile = &file}, request);
   Require(run.error.empty(), "a blank simulated chip can be made: " + run.error);
   const int exitCode = run.exitCode;
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
