@@ -14,6 +14,7 @@
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
+#include "testing/memory_state_files.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ Seconds RunOnce(const Part& part, Mode mode, bool programmed, benchmark::State& 
   isp84::testing::DiscardingConsole console;
   isp84::TextObjectFile objectFile(file);
   isp84::testing::MemoryFileWriter files;
-  const isp84::Platform platform{session->port(), session->clock(), session->stop(),
-                                 console,         objectFile,       files};
+  isp84::testing::MemoryStateFiles saved;
+  const isp84::Platform platform{
+      session->port(), session->clock(), session->stop(), console, objectFile, files, saved};
   // Named, as a 16F84 or 16F83 must be.
   if (programmed) isp84::RunProgrammer(platform, {.file = "chip", .part = &part});
   const int64_t start = session->nanoseconds();

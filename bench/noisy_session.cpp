@@ -5,10 +5,12 @@
 #include "full_chip_file.h"
 #include "platform/text_object_file.h"
 #include "run/run.h"
+#include "sim/chip_map.h"
 #include "sim/sim_session.h"
 #include "testing/chip_holds_file.h"
 #include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
+#include "testing/memory_state_files.h"
 
 namespace isp84::bench {
 namespace {
@@ -35,12 +37,13 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
   settings.noise = c.noise;
   settings.placedFaults = c.placed;
   std::string error;
-  const auto session = SimSession::Create(settings, c.chip.value_or(ChipContents(*c.part)), error);
+  const auto session = SimSession::Create(settings, c.chip.value_or(FactoryChip(*c.part)), error);
   testing::DiscardingConsole console;
   TextObjectFile objectFile(c.file);
   testing::MemoryFileWriter files;
-  const Platform platform{session->port(), session->clock(), session->stop(),
-                          console,         objectFile,       files};
+  testing::MemoryStateFiles saved;
+  const Platform platform{
+      session->port(), session->clock(), session->stop(), console, objectFile, files, saved};
   const bool named = c.mode == Mode::Program || c.mode == Mode::Verify || c.mode == Mode::Read;
   const Request request{
       .mode = c.mode,

@@ -13,6 +13,7 @@
 #include "testing/chip_holds_file.h"
 #include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
+#include "testing/memory_state_files.h"
 
 namespace isp84::fuzz {
 namespace {
@@ -34,8 +35,10 @@ void FuzzSimulatedRun(std::string_view bytes) {
   testing::DiscardingConsole console;
   TextObjectFile file{std::string(bytes)};
   testing::MemoryFileWriter files;
+  testing::MemoryStateFiles saved;
   const int exitCode = RunProgrammer(
-      {session->port(), session->clock(), session->stop(), console, file, files}, {.file = "FUZZ"});
+      {session->port(), session->clock(), session->stop(), console, file, files, saved},
+      {.file = "FUZZ"});
   Require(exitCode == 0 || exitCode == 1, "a run on memory alone ends with 0 or 1");
 
   const ChipContents chip = session->contents();

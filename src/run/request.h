@@ -29,6 +29,11 @@ struct Request {
   // could never get the chip back into programming mode from.
   bool acceptLockout = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
+  // A part with a factory calibration: write the file's OSCCAL and band gap
+  // bits instead of keeping the chip's.
+  bool overwriteCalibration = false;
+  // An OSCCAL to write instead of the chip's: the way back for a lost one.
+  std::optional<uint16_t> osccal{};
 };
 
 }  // namespace isp84

@@ -10,6 +10,7 @@
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
+#include "testing/memory_state_files.h"
 #include "testing/scratch_directory.h"
 
 namespace isp84::testing {
@@ -43,7 +44,8 @@ ChipContents ChipInImage(const Part& part, const std::string& text) {
 }  // namespace
 
 SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
-                           const std::optional<ChipContents>& chip, SimSettings settings) {
+                           const std::optional<ChipContents>& chip, SimSettings settings,
+                           StateFiles* state) {
   // The chip goes in and out through its image file, as with isp84-sim --chip.
   const ScratchDirectory directory;
   if (chip) {
@@ -58,9 +60,11 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   if (!session) return {};
 
   MemoryConsole console;
+  MemoryStateFiles ownState;
   WatchedPort port(session->port());
   SessionResult result;
-  result.exitCode = run({port, session->clock(), session->stop(), console, objectFile, files});
+  result.exitCode = run({port, session->clock(), session->stop(), console, objectFile, files,
+                         state != nullptr ? *state : ownState});
   result.lastData = port.lastData;
   result.simulatedNanoseconds = session->nanoseconds();
   EXPECT_TRUE(session->Finish(error)) << error;
@@ -101,6 +105,17 @@ SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::str
                        const ChipContents& chip, SimSettings settings) {
   MemoryObjectFile file(objectFile, TestFileDate);
   return RunSession(file, arguments, chip, std::move(settings));
+}
+
+SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
+                       const ChipContents& chip, StateFiles& state, SimSettings settings) {
+  MemoryObjectFile file(objectFile, TestFileDate);
+  const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
+  EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
+  MemoryFileWriter files;
+  return RunOnCircuit(
+      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file, files,
+      chip, std::move(settings), &state);
 }
 
 std::vector<std::string> ChipEvents(const std::string& trace) {

@@ -7,6 +7,7 @@
 #include "sim/sim_session.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
+#include "testing/memory_state_files.h"
 
 namespace isp84::testing {
 namespace {
@@ -244,11 +245,12 @@ TEST(Session, MissingFileEndsTheRunAfterItsName) {
   MemoryObjectFile file("");
   file.SetMissing();
   MemoryFileWriter files;
+  MemoryStateFiles saved;
   const std::vector<std::string> arguments{"prog", "more"};
-  EXPECT_EQ(
-      RunProgrammer({session->port(), session->clock(), session->stop(), console, file, files},
-                    ParseIsp84CommandLine(arguments).request),
-      1);
+  EXPECT_EQ(RunProgrammer(
+                {session->port(), session->clock(), session->stop(), console, file, files, saved},
+                ParseIsp84CommandLine(arguments).request),
+            1);
   EXPECT_EQ(console.screen(), StartScreen() +
                                   "Object file:        PROG.HEX\n"
                                   "Could not open the object file, exiting.\n");
