@@ -206,9 +206,13 @@ bool CalibrationKeeper::Resume() {
     state.Remove(FileName());
     return true;
   }
-  // Only cells an erase left blank take the saved values; a chip with a
-  // calibration of its own is another chip, or one put right since.
-  if (chip->osccal != BlankWord || chip->configBits != calibration.configBits) {
+  // Only cells an erase left blank, or a restore already wrote, take the
+  // saved values; a chip with a calibration of its own is another chip, or
+  // one put right since.
+  const bool osccalOwn = chip->osccal != BlankWord && chip->osccal != saved->osccal;
+  const bool bitsOwn =
+      chip->configBits != calibration.configBits && chip->configBits != saved->configBits;
+  if (osccalOwn || bitsOwn) {
     console.WriteLine("Calibration:        " + path + " holds " + ValuesText(*saved, calibration) +
                       ", this chip " + ValuesText(*chip, calibration) + ": left as they are");
     return true;
