@@ -47,12 +47,11 @@ namespace {
 
 using FaultKind = PlacedFault::Kind;
 
+// A part as its rows and its replay name it.
 struct PartName {
   const Part* part;
-  const char* name;
+  std::string name;
 };
-constexpr PartName Parts[] = {
-    {&Pic16c84, "16c84"}, {&Pic16f84a, "16f84a"}, {&Pic16f84, "16f84"}, {&Pic16f83, "16f83"}};
 
 struct ModeCase {
   const char* name;
@@ -92,6 +91,7 @@ struct Settings {
   int threads = 2;
   std::string files = "/tmp/fault_matrix";
   std::size_t show = 100;
+  std::vector<PartName> parts;  // every part of the table unless --part names some
 };
 
 struct Tally {
@@ -176,8 +176,8 @@ class Matrix {
     for (int t = 1; t < settings_.threads; ++t) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();
-    std::printf("%-6s %-6s %-12s %-6s %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
-                kind.c_str(), mode.name, part.name, static_cast<long long>(tally.sessions),
+    std::printf("%-6s %-6s %-12s %-7s %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
+                kind.c_str(), mode.name, part.name.c_str(), static_cast<long long>(tally.sessions),
                 static_cast<long long>(tally.kept), static_cast<long long>(tally.failed),
                 static_cast<long long>(tally.falseSuccesses),
                 static_cast<long long>(tally.falseAlarms));
@@ -282,13 +282,13 @@ int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
 void PlacedSections(Matrix& matrix, const Settings& settings) {
   const std::string file = SmallFile();
   for (const ModeCase& mode : Modes) {
-    for (const PartName& part : Parts) {
+    for (const PartName& part : settings.parts) {
       const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
       const SessionOutcome clean = RunSessionCase(base);
       if ((clean.exitCode == 0) != ShouldSucceed(mode) ||
           clean.promiseKept != ShouldSucceed(mode)) {
-        std::printf("note: the clean %s session on the %s ends with %d\n", mode.name, part.name,
-                    clean.exitCode);
+        std::printf("note: the clean %s session on the %s ends with %d\n", mode.name,
+                    part.name.c_str(), clean.exitCode);
       }
       for (const FaultClass& fault : FaultClasses) {
         const int64_t events = clean.events.Of(fault.kind);
@@ -322,7 +322,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
   uint64_t row = 0;
   for (const NoiseKind& kind : NoiseKinds) {
     for (const ModeCase& mode : Modes) {
-      for (const PartName& part : Parts) {
+      for (const PartName& part : settings.parts) {
         ++row;
         matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
           const double rate = Rates[static_cast<std::size_t>(i) % std::size(Rates)];
@@ -346,12 +346,6 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
   }
 }
 
-const char* PartNameOf(const Part* part) {
-  for (const PartName& each : Parts)
-    if (each.part == part) return each.name;
-  return "";
-}
-
 std::string FaultText(const PlacedFault& fault) {
   for (const FaultClass& each : FaultClasses)
     if (each.kind == fault.kind)
@@ -365,7 +359,7 @@ std::string Replay(const Finding& finding, std::size_t number, const std::string
   std::ofstream(stem + ".hex", std::ios::binary) << finding.session.file;
   std::ofstream(stem + ".chip.hex", std::ios::binary) << ChipImageText(*finding.session.chip);
   const SessionCase& c = finding.session;
-  const char* part = PartNameOf(c.part);
+  const std::string part = PartOptionName(*c.part);
   std::string line =
       "cp " + stem + ".chip.hex chip.hex && isp84-sim --socket " + part + " --chip chip.hex";
   for (const PlacedFault& fault : c.placed) line += " --fault " + FaultText(fault);
@@ -417,7 +411,12 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       good = ParseNumber(value, settings.threads);
     else if (option == "--show")
       good = ParseNumber(value, settings.show);
-    else if (option == "--files")
+    else if (option == "--part") {
+      std::string error;
+      const Part* part = FindPart(value, error);
+      good = part != nullptr;
+      if (good) settings.parts.push_back({part, PartOptionName(*part)});
+    } else if (option == "--files")
       settings.files = value;
     else if (option == "--only") {
       settings.only = value;
@@ -426,6 +425,9 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       good = false;
     }
     if (!good) return false;
+  }
+  if (settings.parts.empty()) {
+    for (const Part* part : Parts) settings.parts.push_back({part, PartOptionName(*part)});
   }
   return true;
 }
@@ -440,10 +442,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
                  "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
-                 "                    [--files DIR] [--show N]\n");
+                 "                    [--files DIR] [--show N] [--part PART]...\n");
     return 2;
   }
-  std::printf("%-6s %-6s %-12s %-6s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
+  std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
               "sessions", "exit0-ok", "failed", "false-ok", "false-alm");
   Matrix matrix(settings);
   if (settings.only != "soak") PlacedSections(matrix, settings);
