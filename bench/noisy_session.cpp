@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* ReadFile = "read.hex";
 
+// But for the factory calibration, which an erase keeps.
 bool EveryCellBlank(const ChipContents& chip) {
-  return chip == ChipContents(*chip.part);
+  return chip == FactoryChip(*chip.part);
 }
 
 bool FileHoldsChip(const testing::MemoryFileWriter& files, const ChipContents& chip) {
