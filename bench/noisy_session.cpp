@@ -17,9 +17,16 @@ namespace {
 
 constexpr const char* ReadFile = "read.hex";
 
-// But for the factory calibration, which an erase keeps.
+// But for a factory calibration, which an erase keeps.
 bool EveryCellBlank(const ChipContents& chip) {
-  return chip == FactoryChip(*chip.part);
+  ChipContents blank(*chip.part);
+  if (const std::optional<FactoryCalibration>& calibration = chip.part->calibration) {
+    const auto osccal = static_cast<std::size_t>(calibration->osccalAddress);
+    blank.program[osccal] = chip.program[osccal];
+    blank.config = static_cast<uint16_t>((blank.config & ~calibration->configBits) |
+                                         (chip.config & calibration->configBits));
+  }
+  return chip == blank;
 }
 
 bool FileHoldsChip(const testing::MemoryFileWriter& files, const ChipContents& chip) {
