@@ -61,7 +61,7 @@ HardwareTime MeasureHardwareTime(testing::SimRun setup, const Request& request, 
   const testing::SimRunOutcome run = RunSimulated(setup, [&](const Platform& platform) {
     DelayLog clock(platform.clock);
     const int code = RunProgrammer({platform.port, clock, platform.stop, platform.console,
-                                    platform.objectFile, platform.files},
+                                    platform.objectFile, platform.files, platform.state},
                                    request);
     delays = std::move(clock.delays);
     return code;

@@ -8,6 +8,7 @@
 #include "platform/linux_console.h"
 #include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
+#include "platform/linux_state_files.h"
 #include "platform/linux_stop_request.h"
 #include "platform/port.h"
 #include "run/platform.h"
@@ -22,7 +23,9 @@ class HardwarePlatform {
   // naming what was tried and why it failed, when the port cannot be had.
   static std::unique_ptr<HardwarePlatform> Open(const std::string& port, std::string& error);
 
-  Platform platform() { return {*port_, clock_, stop_, console_, objectFile_, files_, portName_}; }
+  Platform platform() {
+    return {*port_, clock_, stop_, console_, objectFile_, files_, state_, portName_};
+  }
 
  private:
   HardwarePlatform(std::unique_ptr<Port> port, std::string portName)
@@ -35,6 +38,7 @@ class HardwarePlatform {
   LinuxConsole console_;
   LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
+  LinuxStateFiles state_{UserStateDirectory()};
 };
 
 }  // namespace isp84

@@ -7,6 +7,7 @@
 #include "platform/linux_console.h"
 #include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
+#include "platform/linux_state_files.h"
 #include "platform/linux_stop_request.h"
 #include "run/platform.h"
 #include "run/request.h"
@@ -39,8 +40,8 @@ class SimPlatform {
                                              std::string& error);
 
   Platform platform() {
-    return {session_->port(), session_->clock(),      stop_, console_, objectFile_,
-            files_,           "the simulated circuit"};
+    return {session_->port(), session_->clock(),      stop_, console_, objectFile_, files_,
+            state_,           "the simulated circuit"};
   }
   // Ends the session, writing the files the settings name, and gives the
   // program's exit code: the run's, unless a file cannot be written, which
@@ -56,6 +57,7 @@ class SimPlatform {
   LinuxConsole console_;
   LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
+  LinuxStateFiles state_{UserStateDirectory()};
 };
 
 }  // namespace isp84

@@ -166,7 +166,14 @@ struct ProgrammerWaits {
 
 // How the simulated chip decodes and obeys commands: its own reading of
 // each family's document, kept apart from what the programmer reads.
-enum class SiliconFamily : uint8_t { Pic16c84, Pic16f84, Pic16f84a, Pic16f62xa, Pic16f87xa };
+enum class SiliconFamily : uint8_t {
+  Pic16c84,
+  Pic16f84,
+  Pic16f84a,
+  Pic16f62xa,
+  Pic16f87xa,
+  Pic12f6xx,
+};
 
 // What the silicon itself takes, for the simulated chip.
 struct Silicon {
@@ -178,6 +185,25 @@ struct Silicon {
   // A bulk erase with the address counter in the configuration space erases
   // the ID locations too, never the configuration word (DS30262E 2.3.1.9).
   bool bulkEraseTakesIdsInConfigurationSpace;
+};
+
+// Values the factory writes into cells that a bulk erase takes: the
+// oscillator's calibration as a RETLW in program memory, and calibration bits
+// of the configuration word.
+struct FactoryCalibration {
+  int32_t osccalAddress;
+  uint16_t configBits;
+
+  // RETLW k, 11 01kk kkkk kkkk: what an oscillator calibration must hold.
+  static constexpr bool IsRetlw(uint16_t word) { return (word & 0x3C00) == 0x3400; }
+};
+
+// A chip's calibration, as read or as given.
+struct CalibrationWords {
+  uint16_t osccal;
+  uint16_t configBits;  // in their place in the configuration word
+
+  bool operator==(const CalibrationWords&) const = default;
 };
 
 // One chip the programmer knows, described as data: the code only reads it.
@@ -200,6 +226,7 @@ struct Part {
   Entry entry;
   ProgrammerWaits waits;
   Silicon silicon;
+  std::optional<FactoryCalibration> calibration{};
 
   const MemoryRegion& Memory(Region region) const {
     return memories[static_cast<std::size_t>(region)];
@@ -606,6 +633,109 @@ inline constexpr Part Pic16f877a = [] {
   return part;
 }();
 
+// The PIC12F629/675 and PIC16F630/676, DS41191D. Configuration (p.17,
+// Register 3-1): BG1:0 bits 13:12 (factory band gap calibration), bits 11:9
+// read 0, CPD 8, CP 7, BODEN 6, MCLRE 5, PWRTE 4 (1 = disabled), WDTE 3,
+// FOSC2:0 2:0.
+inline constexpr FieldValue Oscillators12f6xx[] = {
+    {0x0000, "LP"},     {0x0001, "XT"},         {0x0002, "HS"},
+    {0x0003, "EC"},     {0x0004, "INTOSC I/O"}, {0x0005, "INTOSC CLKOUT"},
+    {0x0006, "RC I/O"}, {0x0007, "RC CLKOUT"},
+};
+inline constexpr FieldValue OnWhenSetBit7[] = {{0x0080, "OFF"}, {0, "ON"}};
+inline constexpr FieldValue TimerOnWhenClearBit4[] = {{0, "ON"}, {0x0010, "OFF"}};
+inline constexpr FieldValue WatchdogBit3[] = {{0x0008, "ON"}, {0, "OFF"}};
+inline constexpr FieldValue BandGapValues[] = {
+    {0x0000, "00 (lowest)"}, {0x1000, "01"}, {0x2000, "10"}, {0x3000, "11 (highest)"}};
+inline constexpr ConfigField Pic12f6xxFields[] = {
+    {"Band gap", 0x3000, BandGapValues},
+    {"Data protection", 0x0100, OnWhenSetBit8},
+    {"Brown-out detect", 0x0040, BrownOutValues},
+    {"MCLR pin", 0x0020, MclrValues},
+    {"Power-up timer", 0x0010, TimerOnWhenClearBit4},
+    {"Watchdog timer", 0x0008, WatchdogBit3},
+    {"Oscillator type", 0x0007, Oscillators12f6xx},
+};
+inline constexpr uint16_t Intosc12f6xx[] = {0x0004, 0x0005};
+
+// Bulk erase of program memory: command 9 alone, no load, TERA; it takes
+// OSCCAL and the band gap bits, from the configuration space the ID
+// locations too, and under CPD the EE data (p.11, 2.3.1.9). Bulk erase of EE
+// data: command 11, TERA (p.12, 2.3.1.10). TERA at most 8 ms (p.21, Table
+// 5-1). Disabling protection: Load Configuration, 9, TERA (p.19, 4.1; its
+// command 11 is left to the EE erase, which the 9 already does under CPD).
+inline constexpr EraseStep Pic12f6xxProgramErase[] = {{Step::Command, 9}, {Step::Wait, 8}};
+inline constexpr EraseStep Pic12f6xxEepromErase[] = {{Step::Command, 11}, {Step::Wait, 8}};
+inline constexpr EraseStep Pic12f6xxProtectedErase[] = {
+    {Step::LoadConfiguration, BlankWord}, {Step::Command, 9}, {Step::Wait, 8}};
+
+// 1K words with OSCCAL at 0x3FF, 128 EE bytes (p.4, Figure 2-1; p.7,
+// 2.3.1.3); configuration space implemented 0x2000-0x201F (p.4, 2.1); ID
+// 0x0F80 in bits 13:5 (p.18, Table 3-1). Command 8 programs with internal
+// timing, TPROG1 at most 2.5 ms, EE data 6 ms (p.9, 2.3.1.7; p.21); it
+// erases no program word (command 24, timed by the programmer and ended by
+// command 10, neither, p.10, 2.3.1.8, is not used); an EE byte is erased
+// before it is written (p.9). Vpp before VDD (p.5, Figure 2-2; DS41204G
+// p.12, 3.0: it "must be used if the INTOSC and internal MCLR options are
+// selected"). Protected program memory reads 0 except 0x3FF (p.19, 4.0).
+inline constexpr Part Pic12f629{
+    .name = "PIC12F629",
+    .memories = {{
+        {Region::ProgramMemory, 0x0000, 1024, WordBits},
+        {Region::IdLocation, ConfigurationSpace, 4, WordBits},
+        {Region::ConfigWord, ConfigWordAddress, 1, 0x31FF},
+        {Region::EepromData, 0x2100, 128, BlankEepromByte},
+    }},
+    .config = {.implemented = 0x31FF,
+               .readAsZero = 0x0E00,
+               .protection = 0x0180,
+               .dataProtection = 0x0100,
+               .protectionLoad = 0x0180,
+               .fields = Pic12f6xxFields,
+               .mclrEnable = 0x0020,
+               .oscillator = 0x0007,
+               .internalOscillators = Intosc12f6xx},
+    .deviceId = DeviceId{.mask = 0x3FE0, .value = 0x0F80, .revisionMask = 0x001F},
+    .writeScheme = WriteScheme::ProgramOnlyAfterBulkErase,
+    .rowWords = 1,
+    .idRowWords = 1,
+    .write = {8, 3},
+    .programOnly = std::nullopt,
+    .eepromWrite = {8, 6},
+    .erase = {Pic12f6xxProgramErase, Pic12f6xxEepromErase, Pic12f6xxProtectedErase},
+    .entry = Entry::VppFirst,
+    .silicon = {.family = SiliconFamily::Pic12f6xx,
+                .eraseProgramNanoseconds = 0,
+                .programOnlyNanoseconds = 2'500'000,
+                .eepromNanoseconds = 6 * Milliseconds,
+                .bulkEraseNanoseconds = 8 * Milliseconds,
+                .bulkEraseTakesIdsInConfigurationSpace = true},
+    // "The OSCCAL word and BG bits must be read prior to erasing the device
+    // and restored" (p.11, 2.3.1.9 note 1; p.17 note 2).
+    .calibration = FactoryCalibration{.osccalAddress = 0x03FF, .configBits = 0x3000},
+};
+
+// DS41191D p.18, Table 3-1: 0x0FC0, 0x10C0, 0x10E0; the 16F630/676 are the
+// 14-pin parts (p.2), the same map.
+inline constexpr Part Pic12f675 = [] {
+  Part part = Pic12f629;
+  part.name = "PIC12F675";
+  part.deviceId->value = 0x0FC0;
+  return part;
+}();
+inline constexpr Part Pic16f630 = [] {
+  Part part = Pic12f629;
+  part.name = "PIC16F630";
+  part.deviceId->value = 0x10C0;
+  return part;
+}();
+inline constexpr Part Pic16f676 = [] {
+  Part part = Pic12f629;
+  part.name = "PIC16F676";
+  part.deviceId->value = 0x10E0;
+  return part;
+}();
+
 // A chip that reads as a PIC16C84 but was not named. A PIC16F84 or PIC16F83
 // reads the same until it is protected, and protects with bits 13:4 all
 // equal; the PIC16C84 ignores bits 13:5, so writing all ten serves the three.
@@ -616,9 +746,10 @@ inline constexpr Part Pic16c84Unnamed = [] {
 }();
 
 // Every part a user can name, the default first.
-inline constexpr std::array<const Part*, 11> Parts{
-    &Pic16c84,   &Pic16f84a,  &Pic16f84,   &Pic16f83,   &Pic16f627a, &Pic16f628a,
-    &Pic16f648a, &Pic16f873a, &Pic16f874a, &Pic16f876a, &Pic16f877a};
+inline constexpr std::array<const Part*, 15> Parts{
+    &Pic16c84,   &Pic16f84a,  &Pic16f84,   &Pic16f83,   &Pic16f627a,
+    &Pic16f628a, &Pic16f648a, &Pic16f873a, &Pic16f874a, &Pic16f876a,
+    &Pic16f877a, &Pic12f629,  &Pic12f675,  &Pic16f630,  &Pic16f676};
 
 // The part a user names: 16f84a or PIC16F84A, in any case. Null, with the
 // reason in error, for a part that is unknown or cannot be programmed here.

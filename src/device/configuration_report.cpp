@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "device/calibration_read.h"
 #include "text/format.h"
 
 namespace isp84 {
@@ -36,6 +37,10 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
     std::string label = std::string(field.name) + ":";
     label.resize(std::max<std::size_t>(label.size() + 1, ReportColumn), ' ');
     console.WriteLine(label + std::string(field.TextOf(static_cast<uint16_t>(bits))));
+  }
+  if (part.calibration) {
+    const CalibrationWords calibration = ReadCalibration(device, *part.calibration);
+    console.WriteLine("OSCCAL:             " + OsccalText(calibration.osccal));
   }
   console.EndLine();
   device.LeaveRunning();

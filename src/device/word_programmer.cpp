@@ -20,9 +20,13 @@ bool WordProgrammer::Holds(int32_t wordAddress, int32_t read, int32_t target) co
 }
 
 int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
+  const std::optional<FactoryCalibration>& calibration = part_.calibration;
+  if (kept_ && wordAddress == calibration->osccalAddress) return kept_->osccal;
   if (wordAddress != ConfigWordAddress) return dataValue;
-  configFromFile_ = dataValue & part_.config.implemented;
-  return dataValue | part_.config.protectionLoad;
+  int32_t word = dataValue;
+  if (kept_) word = (word & ~calibration->configBits) | kept_->configBits;
+  configFromFile_ = word & part_.config.implemented;
+  return word | part_.config.protectionLoad;
 }
 
 void WordProgrammer::ReenterWhenPassed(int32_t wordAddress) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "device/region_text.h"
 #include "link/device_commands.h"
@@ -25,6 +26,11 @@ class WordProgrammer {
   // The value to load and compare; protection stays off during the passes.
   int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
 
+  // From now on OSCCAL and the configuration word's calibration bits are
+  // programmed and compared as these, whatever the file says.
+  void KeepCalibration(const CalibrationWords& values) { kept_ = values; }
+  const std::optional<CalibrationWords>& KeptCalibration() const { return kept_; }
+
   // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.
   int32_t ConfigFromFile() const { return configFromFile_; }
@@ -46,6 +52,7 @@ class WordProgrammer {
   const Part& part_;
   int32_t configFromFile_;
   int32_t blankFailures_ = 0;
+  std::optional<CalibrationWords> kept_;
 };
 
 }  // namespace isp84

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "chip/circuit_lines.h"
+#include "device/calibration_read.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -110,6 +111,11 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
     console.WriteLine("Check done:         every word reads 3FFF.");
     ExplainBlankOrEmpty(console);
     return BlankOrEmpty;
+  }
+  if (part->calibration) {
+    Line(console,
+         "OSCCAL:", OsccalText(ReadCalibration(programmer.device, *part->calibration).osccal));
+    programmer.device.LeaveRunning();
   }
   console.WriteLine("Check done:         the programmer and the chip answer.");
   return Success;

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "hexfile/chip_image.h"
+#include "run/calibration_keeper.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -9,9 +10,8 @@
 namespace isp84 {
 namespace {
 
-// The cells that do not read as a blank chip's.
-int CellsNotBlank(const ChipContents& chip) {
-  const ChipContents blank(*chip.part);
+// The cells that do not read as blank's.
+int CellsNotBlank(const ChipContents& chip, const ChipContents& blank) {
   int count = 0;
   for (const MemoryRegion& memory : chip.part->memories) {
     const auto cells = chip.Cells(memory.region);
@@ -47,17 +47,28 @@ int EraseChip(Programmer& programmer, const Request& request) {
     ExplainBlankOrEmpty(console);
     return BlankOrEmpty;
   }
+  WordProgrammer words(device, console, part);
+  CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
+  if (!keeper.Resume() || !keeper.Save()) {
+    device.LeaveRunning();
+    return Failure;
+  }
   // The erase that lifts code protection clears everything but EE data on
   // an unprotected chip; EE data then gets its own bulk erase.
   console.Write("Erasing the chip");
   device.EraseProtectedDevice(part);
   device.BulkEraseEepromData(part);
+  const bool restored = keeper.Restore();
   console.EndLine();
+  if (!restored) {
+    device.LeaveRunning();
+    return Failure;
+  }
 
   const std::optional<ChipReading> after = ReadChip(device, part, ReadingProgress(console));
   if (!after) return Unreliable(device, console);
   device.LeaveRunning();
-  const int notBlank = CellsNotBlank(after->chip);
+  const int notBlank = CellsNotBlank(after->chip, keeper.Blank());
   console.RestartLine();
   if (notBlank != 0) {
     console.WriteLine("Erase done:         " + std::to_string(notBlank) +

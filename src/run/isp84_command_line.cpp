@@ -1,5 +1,7 @@
 #include "run/isp84_command_line.h"
 
+#include <charconv>
+
 #include "cli/part_option.h"
 
 namespace isp84 {
@@ -45,6 +47,19 @@ bool TakeModeWithFile(std::string_view file, Request& request, std::string& erro
   return true;
 }
 
+// A RETLW, as an OSCCAL must be.
+bool TakeOsccal(std::string_view text, Request& request, std::string& error) {
+  unsigned value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (status != std::errc() || end != text.data() + text.size() || value > WordBits ||
+      !FactoryCalibration::IsRetlw(static_cast<uint16_t>(value))) {
+    error = "--osccal takes a RETLW in hexadecimal, 3400-37FF, got '" + std::string(text) + "'";
+    return false;
+  }
+  request.osccal = static_cast<uint16_t>(value);
+  return true;
+}
+
 bool TakeForce(std::string_view, Request& request, std::string&) {
   request.overwrite = Overwrite::Allow;
   return true;
@@ -73,6 +88,14 @@ constexpr Option<Request> Isp84Options[] = {
       "the circuit switches the chip's VDD on D6: enter programming\n"
       "mode Vpp first on the parts that ask for it"},
      TakeSwitch<&Request::vddSwitch>},
+    {{"--overwrite-calibration", "",
+      "write the file's OSCCAL and band gap bits over the chip's\n"
+      "factory calibration (PIC12F629/675, PIC16F630/676)"},
+     TakeSwitch<&Request::overwriteCalibration>},
+    {{"--osccal", "WORD",
+      "write OSCCAL as WORD, a RETLW such as 3480: the way back\n"
+      "for a chip whose calibration is lost"},
+     TakeOsccal},
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},
@@ -84,6 +107,9 @@ constexpr Option<Request> Isp84Options[] = {
 std::string Disagreement(const Request& request, const CommandLine& line) {
   if (request.overwrite == Overwrite::Allow && request.mode != Mode::Read) {
     return "--force goes with --read";
+  }
+  if (request.overwriteCalibration && request.osccal) {
+    return "--osccal and --overwrite-calibration name different values for OSCCAL";
   }
   if (request.mode != Mode::Program && !line.operands.empty()) {
     return std::string(ModeOption(request.mode)) + " takes no FILE besides its own, got '" +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "device/region_text.h"
@@ -53,11 +54,23 @@ struct Layered {
   ChipContents wanted;
 };
 
+// Shown the chip as read, before the file is laid over it.
+using ChipRead = std::function<void(const ChipContents& chip)>;
+
 std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer& words,
-                                       DeviceCommands& device, const Part& part) {
+                                       DeviceCommands& device, const Part& part,
+                                       const ChipRead& chipRead) {
   const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
   if (!reading) return std::nullopt;
+  chipRead(reading->chip);
   Layered layered{reading->chip, reading->chip};
+  // The calibration kept is wanted whatever the file holds.
+  if (const std::optional<CalibrationWords>& kept = words.KeptCalibration()) {
+    const FactoryCalibration& calibration = *part.calibration;
+    SetCell(layered.wanted, *ChipCellAt(part, calibration.osccalAddress), kept->osccal);
+    layered.wanted.config =
+        static_cast<uint16_t>((layered.wanted.config & ~calibration.configBits) | kept->configBits);
+  }
   RunPass(
       reader,
       [&](int32_t address, int32_t data) {
@@ -73,8 +86,10 @@ std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer&
 }  // namespace
 
 bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
-                                      DeviceCommands& device, const Part& part, Console& console) {
-  const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
+                                      DeviceCommands& device, const Part& part, Console& console,
+                                      CalibrationKeeper& keeper) {
+  const std::optional<Layered> layered = LayFileOverChip(
+      reader, words, device, part, [&keeper](const ChipContents& chip) { keeper.Take(chip); });
   if (!layered) {
     ReportNeverAlike(console, "Programming:        ");
     return false;
@@ -82,8 +97,11 @@ bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& 
   // Programming only clears bits; only a bulk erase sets them, and only a
   // bulk erase changes the configuration word (DS41196G 2.4.4, p.8;
   // Register 3-1 note 2, p.17).
-  // A blank configuration word is what an erase would leave.
-  const bool blankConfig = layered->chip.config == ChipContents(part).config;
+  // A blank configuration word is what an erase would leave, but for its
+  // calibration bits.
+  const uint16_t calibrationBits = part.calibration ? part.calibration->configBits : 0;
+  const bool blankConfig =
+      (layered->chip.config | calibrationBits) == (ChipContents(part).config | calibrationBits);
   bool program = layered->wanted.config != layered->chip.config && !blankConfig;
   bool eeprom = false;
   for (const MemoryRegion& memory : part.memories) {
@@ -94,7 +112,8 @@ bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& 
       (memory.region == Region::EepromData ? eeprom : program) = true;
     }
   }
-  if (!program && !eeprom) return true;
+  if (!program && !eeprom) return keeper.WriteWhereMissing(layered->chip);
+  if (program && !keeper.Save()) return false;
   console.Write(program ? "Erasing first: the file sets bits only an erase sets"
                         : "Erasing EE data first: the file sets bits only an erase sets");
   if (program) device.EraseProtectedDevice(part);
@@ -102,13 +121,15 @@ bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& 
     device.EnterProgramMode();
     device.BulkEraseEepromData(part);
   }
+  const bool restored = keeper.Restore();
   console.EndLine();
-  return true;
+  return restored;
 }
 
 int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
                            const Part& part, Console& console) {
-  const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
+  const std::optional<Layered> layered =
+      LayFileOverChip(reader, words, device, part, [](const ChipContents&) {});
   if (!layered) {
     ReportNeverAlike(console, "Programming:        ");
     return 1;
@@ -170,15 +191,18 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
   return 0;
 }
 
-void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
-                     const ChipIdentity& chip) {
+bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
+                     const ChipIdentity& chip, CalibrationKeeper& keeper) {
   if (!part.Protected(chip.configWord)) {
     device.EnterProgramMode();
-    return;
+    return true;
   }
+  if (!keeper.Save()) return false;
   console.Write("Code protected part, bulk erasing.");
   device.EraseProtectedDevice(part);
+  const bool restored = keeper.Restore();
   console.EndLine();
+  return restored;
 }
 
 int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {

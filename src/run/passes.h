@@ -7,19 +7,24 @@
 #include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
+#include "run/calibration_keeper.h"
 
 namespace isp84 {
 
-// Erases a chip whose configuration word, as read, shows it code protected;
-// either way the chip ends in programming mode at address 0.
-void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
-                     const ChipIdentity& chip);
+// Erases a chip whose configuration word, as read, shows it code protected,
+// keeping its calibration; either way the chip ends in programming mode.
+// False when the calibration could not be kept: then nothing was erased, or
+// its state file holds it.
+bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
+                     const ChipIdentity& chip, CalibrationKeeper& keeper);
 // On a part that programs only, after a bulk erase: erases first, saying
 // so, when a word of the file needs a bit that only an erase sets, or the
-// file asks for another configuration word. False when the chip never read
-// the same twice.
+// file asks for another configuration word, keeping the chip's calibration.
+// False when the chip never read the same twice or the calibration could
+// not be kept.
 bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
-                                      DeviceCommands& device, const Part& part, Console& console);
+                                      DeviceCommands& device, const Part& part, Console& console,
+                                      CalibrationKeeper& keeper);
 // On a part written in rows: reads the chip, lays the file over it and
 // writes each row, and each configuration word or EE byte, that differs.
 // Returns 1 when the chip never read the same twice, else 0: the verify

@@ -5,6 +5,7 @@
 #include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "run/calibration_keeper.h"
 #include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
@@ -53,13 +54,18 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
-  CheckProtection(device, console, part, socket.chip);
   WordProgrammer words(device, console, part);
+  CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
+  if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper)) {
+    device.LeaveRunning();
+    platform.objectFile.Close();
+    return Failure;
+  }
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
     programmingErrors = RowProgrammingPass(reader, words, device, part, console);
   } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
-             !EraseWhereProgrammingCannotReach(reader, words, device, part, console)) {
+             !EraseWhereProgrammingCannotReach(reader, words, device, part, console, keeper)) {
     programmingErrors = 1;
   } else {
     programmingErrors = ProgrammingPass(reader, words, console);

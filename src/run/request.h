@@ -32,6 +32,11 @@ struct Request {
   // entered Vpp first where the part asks for it.
   bool vddSwitch = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
+  // A part with a factory calibration: write the file's OSCCAL and band gap
+  // bits instead of keeping the chip's.
+  bool overwriteCalibration = false;
+  // An OSCCAL to write instead of the chip's: the way back for a lost one.
+  std::optional<uint16_t> osccal{};
 };
 
 }  // namespace isp84

@@ -1,6 +1,7 @@
 #include "device/configuration_report.h"
 #include "device/word_programmer.h"
 #include "hexfile/object_file_reader.h"
+#include "run/calibration_keeper.h"
 #include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
@@ -32,6 +33,14 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   WordProgrammer words(device, console, part);
+  // The calibration cells are compared with what the chip keeps, not the file.
+  CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
+  if (!request.overwriteCalibration && !keeper.TakeFromChip()) {
+    device.LeaveRunning();
+    file.Close();
+    console.WriteLine("Verify done:        the chip never read the same twice");
+    return Failure;
+  }
   const int verified = VerifyPass(reader, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);

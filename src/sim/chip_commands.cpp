@@ -29,6 +29,15 @@ int Decoded(const Part& part, int command) {
         return (command & 0x10) != 0 ? Unknown : BeginProgrammingOnlyCommand;
       }
       return low;
+    case SiliconFamily::Pic12f6xx:
+      // The top two bits are ignored but for 8, internally timed and
+      // programming only; 24 and its end, 10, are not simulated; no 1 or 7
+      // (DS41191D Table 2-1, p.5).
+      if (low == 1 || low == 7 || low == 10) return Unknown;
+      if (low == BeginProgrammingCommand) {
+        return command == BeginProgrammingCommand ? BeginProgrammingOnlyCommand : Unknown;
+      }
+      return low;
     case SiliconFamily::Pic16f87xa: {
       // Five bits; no 1 or 7 (DS39589B Table 2-1).
       const int five = command & LowFiveBits;

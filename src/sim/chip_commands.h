@@ -7,7 +7,7 @@
 namespace isp84 {
 
 // What a 6-bit command does on a part: DS30262E Tables 2-1 and 2-2 (p.4),
-// DS41196G Table 2-3 (p.5), DS39589B Table 2-1 (p.7).
+// DS41196G Table 2-3 (p.5), DS39589B Table 2-1 (p.7), DS41191D Table 2-1 (p.5).
 enum class ChipOperation : uint8_t {
   LoadConfiguration,
   LoadProgramData,

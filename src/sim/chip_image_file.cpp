@@ -105,10 +105,7 @@ std::unique_ptr<ChipImageFile> ChipImageFile::Open(const std::string& path, Chip
     error = Failure("cannot read chip image", path, errno);
     return nullptr;
   }
-  if (text.empty()) {
-    chip = ChipContents(*chip.part);
-    return file;
-  }
+  if (text.empty()) return file;
   std::string problem;
   const std::optional<ChipContents> parsed = ParseChipImage(*chip.part, text, problem);
   if (!parsed) {

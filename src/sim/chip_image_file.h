@@ -17,8 +17,8 @@ class ChipImageFile {
   ~ChipImageFile();
 
   // Locks the image at path and reads it into chip, a chip of the part it
-  // already is. A missing file is made, empty; an empty file is a new,
-  // blank chip. Null, with the reason in error, when the name holds
+  // already is. A missing file is made, empty; an empty file leaves chip as
+  // it is given: a new chip. Null, with the reason in error, when the name holds
   // anything but a regular file, the file is locked by another session, or
   // it cannot be read or is no chip image.
   static std::unique_ptr<ChipImageFile> Open(const std::string& path, ChipContents& chip,

@@ -9,6 +9,9 @@ constexpr uint16_t SpaceBit = ConfigurationSpace;
 constexpr uint16_t SpaceAddressBits = ConfigurationSpace - 1;
 // The implemented rows of the configuration space (DS30262E Figure 2-1).
 constexpr int32_t ConfigurationRows = 16;
+// The PIC12F629 family implements 0x2000-0x201F and maps the rest of the
+// configuration space onto them (DS41191D p.4, 2.1 and Figure 2-1).
+constexpr uint16_t Pic12f6xxConfigurationRows = 0x20;
 
 ChipCell ProgramMemoryCell(const Part& part, uint16_t counter) {
   const auto cells = static_cast<uint16_t>(part.Memory(Region::ProgramMemory).cells);
@@ -22,6 +25,9 @@ uint16_t NextAddress(uint16_t counter) {
 }
 
 std::optional<ChipCell> ProgramCellAt(const Part& part, uint16_t counter) {
+  if (part.silicon.family == SiliconFamily::Pic12f6xx && counter >= ConfigurationSpace) {
+    counter = ConfigurationSpace | (counter & (Pic12f6xxConfigurationRows - 1));
+  }
   if (counter < ConfigurationSpace || counter >= ConfigurationSpace + ConfigurationRows) {
     return ProgramMemoryCell(part, counter);
   }
@@ -35,6 +41,17 @@ std::optional<ChipCell> ProgramCellAt(const Part& part, uint16_t counter) {
 ChipCell EepromCellAt(const Part& part, uint16_t counter) {
   const auto cells = static_cast<uint16_t>(part.Memory(Region::EepromData).cells);
   return {Region::EepromData, static_cast<std::size_t>(counter % cells)};
+}
+
+ChipContents FactoryChip(const Part& part) {
+  ChipContents chip(part);
+  if (part.calibration) {
+    SetCell(chip, *ChipCellAt(part, part.calibration->osccalAddress),
+            FactoryCalibrationWords.osccal);
+    chip.config = static_cast<uint16_t>((chip.config & ~part.calibration->configBits) |
+                                        FactoryCalibrationWords.configBits);
+  }
+  return chip;
 }
 
 uint16_t DeviceIdWord(const Part& part) {

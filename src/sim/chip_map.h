@@ -23,6 +23,12 @@ uint16_t NextAddress(uint16_t counter);
 std::optional<ChipCell> ProgramCellAt(const Part& part, uint16_t counter);
 // EE data is addressed by the counter's low bits.
 ChipCell EepromCellAt(const Part& part, uint16_t counter);
+// The calibration a simulated chip leaves the factory with: a RETLW in
+// OSCCAL and band gap bits 10, so that a run that loses them shows it.
+inline constexpr CalibrationWords FactoryCalibrationWords{.osccal = 0x3480, .configBits = 0x2000};
+// A new chip of the part: blank, with its factory calibration.
+ChipContents FactoryChip(const Part& part);
+
 // What a read of the device ID location gives: the ID with SimulatedRevision,
 // or all ones on a part without one.
 uint16_t DeviceIdWord(const Part& part);

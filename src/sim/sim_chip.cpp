@@ -200,10 +200,13 @@ void SimChip::Execute(int64_t at) {
       return;
     case ChipOperation::BulkEraseProgram:
     case ChipOperation::BulkEraseEeprom:
-      // The PIC16F62xA's bulk erases time themselves (DS41196G 3.1, 3.2, p.11-12).
-      if (Is(SiliconFamily::Pic16f62xa)) {
+      // The PIC16F62xA's and PIC12F629's bulk erases time themselves
+      // (DS41196G 3.1, 3.2, p.11-12; DS41191D 2.3.1.9, 2.3.1.10, p.11-12).
+      if (ErasesAlone()) {
         erases_.Reset();
-        if (operation_ == ChipOperation::BulkEraseProgram && loadedData_ != WordBits) {
+        // Only the PIC16F62xA asks for a load of all ones first.
+        if (Is(SiliconFamily::Pic16f62xa) && operation_ == ChipOperation::BulkEraseProgram &&
+            loadedData_ != WordBits) {
           Note(at, "bulk erase refused: the load before it was 0x%04X, not 0x3FFF", loadedData_);
           return;
         }

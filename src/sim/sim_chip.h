@@ -98,6 +98,8 @@ class SimChip {
   bool CodeProtected() const;  // program memory reads 0 and takes no write
   bool DataProtected() const;  // EE data likewise
   bool Is(SiliconFamily family) const { return part_.silicon.family == family; }
+  // Bulk erases that run by themselves and take the configuration word.
+  bool ErasesAlone() const { return Is(SiliconFamily::Pic16f62xa) || Is(SiliconFamily::Pic12f6xx); }
   uint16_t ReadProgram() const;
   uint16_t ReadEeprom() const;
 

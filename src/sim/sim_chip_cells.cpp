@@ -39,7 +39,9 @@ void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
   cycle_.begun = at;
   cycle_.address = counter_;
   cycle_.kind = Cycle::Kind::Write;
-  cycle_.programOnly = operation == ChipOperation::BeginProgrammingOnly;
+  // The PIC12F629 erases an EE byte before writing it (DS41191D 2.3.1.7, p.9).
+  cycle_.programOnly = operation == ChipOperation::BeginProgrammingOnly &&
+                       !(eepromLoadedLast_ && Is(SiliconFamily::Pic12f6xx));
   cycle_.duration = eepromLoadedLast_    ? part_.silicon.eepromNanoseconds
                     : cycle_.programOnly ? part_.silicon.programOnlyNanoseconds
                                          : part_.silicon.eraseProgramNanoseconds;
@@ -165,9 +167,10 @@ void SimChip::Commit(int64_t at) {
       }
       break;
     case Cycle::Kind::BulkErase:
-      if (Is(SiliconFamily::Pic16f62xa)) {
-        // DS41196G Table 3-1 (p.11): program memory takes the configuration
-        // word, and EE data where CPD protects it; never refused.
+      if (ErasesAlone()) {
+        // DS41196G Table 3-1 (p.11), DS41191D 2.3.1.9 (p.11): program memory
+        // takes the configuration word (with the PIC12F629's band gap bits),
+        // and EE data where CPD protects it; never refused.
         if (cycle.erased == Region::ProgramMemory) {
           if (DataProtected()) Erase(Region::EepromData);
           Erase(Region::ConfigWord);
@@ -271,7 +274,11 @@ uint16_t SimChip::ReadProgram() const {
   if (!cell) {
     return WordBits;  // nothing drives the bits of a location without a cell
   }
-  return cell->region == Region::ProgramMemory && CodeProtected() ? 0 : CellValue(contents_, *cell);
+  // The PIC12F629's OSCCAL reads through the protection (DS41191D 4.0, p.19).
+  const bool readable =
+      cell->region != Region::ProgramMemory || !CodeProtected() ||
+      (part_.calibration && WordAddressOf(part_, *cell) == part_.calibration->osccalAddress);
+  return readable ? CellValue(contents_, *cell) : 0;
 }
 
 uint16_t SimChip::ReadEeprom() const {

@@ -1,6 +1,7 @@
 #include "sim/sim_session.h"
 
 #include "sim/chip_image_file.h"
+#include "sim/chip_map.h"
 #include "sim/chip_trace.h"
 #include "sim/oscillator.h"
 #include "sim/recorded_port.h"
@@ -89,7 +90,7 @@ class SimulatedCircuit final : public SimSession {
 }  // namespace
 
 std::unique_ptr<SimSession> SimSession::Create(const SimSettings& settings, std::string& error) {
-  ChipContents contents(*settings.socket);
+  ChipContents contents = FactoryChip(*settings.socket);
   std::unique_ptr<ChipImageFile> chipFile;
   if (!settings.chipFile.empty()) {
     chipFile = ChipImageFile::Open(settings.chipFile, contents, error);

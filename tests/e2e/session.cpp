@@ -43,7 +43,8 @@ ChipContents ChipInImage(const Part& part, const std::string& text) {
 }  // namespace
 
 SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
-                           const std::optional<ChipContents>& chip, SimSettings settings) {
+                           const std::optional<ChipContents>& chip, SimSettings settings,
+                           StateFiles* state) {
   // The chip goes in and out through its image file, as with isp84-sim --chip.
   const ScratchDirectory directory;
   if (chip) {
@@ -55,11 +56,15 @@ SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWr
   MemoryConsole console;
   SessionResult result;
   const SimRunOutcome outcome = RunSimulated(
-      {.settings = settings, .console = &console, .objectFile = &objectFile, .files = &files},
+      {.settings = settings,
+       .console = &console,
+       .objectFile = &objectFile,
+       .files = &files,
+       .state = state},
       [&](const Platform& platform) {
         WatchedPort port(platform.port);
         const int exitCode = run({port, platform.clock, platform.stop, platform.console,
-                                  platform.objectFile, platform.files});
+                                  platform.objectFile, platform.files, platform.state});
         result.lastData = port.lastData;
         return exitCode;
       });
@@ -134,6 +139,16 @@ std::string HexLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
+                       const ChipContents& chip, StateFiles& state, SimSettings settings) {
+  MemoryObjectFile file(objectFile, TestFileDate);
+  MemoryFileWriter files;
+  const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
+  return RunOnCircuit(
+      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file, files,
+      chip, std::move(settings), &state);
 }
 
 }  // namespace isp84::testing

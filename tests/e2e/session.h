@@ -29,9 +29,11 @@ inline constexpr FileDate TestFileDate{1998, 1, 7, 16, 45};
 inline constexpr const char* TestFileDateText = "07/01/98 @ 16:45";
 
 // A whole run on the simulated circuit with a chip that starts as `chip`
-// (blank when absent), with the object file and the files given.
+// (blank when absent), with the object file and the files given, and the
+// state files given or, without them, a set of its own that starts empty.
 SessionResult RunOnCircuit(const CircuitRun& run, ObjectFile& objectFile, FileWriter& files,
-                           const std::optional<ChipContents>& chip, SimSettings settings);
+                           const std::optional<ChipContents>& chip, SimSettings settings,
+                           StateFiles* state = nullptr);
 
 // A whole run of the programmer on the simulated circuit, on the object file
 // and the files given, with its own command line.
@@ -55,6 +57,10 @@ SessionResult RunSession(const std::optional<std::string>& objectFile,
 // file name in it standing for the object file held in memory.
 SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
                        const ChipContents& chip, SimSettings settings = {});
+
+// The same with the state files given, which the run leaves as it leaves them.
+SessionResult RunIsp84(const std::vector<std::string>& arguments, const std::string& objectFile,
+                       const ChipContents& chip, StateFiles& state, SimSettings settings = {});
 
 // The chip's events in its trace (SimSettings::traceFile), without their times.
 std::vector<std::string> ChipEvents(const std::string& trace);

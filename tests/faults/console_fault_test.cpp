@@ -150,8 +150,9 @@ TEST_P(FailureMidRun, LeavesTheChipRunningAndEndsWithTheErrorsNumber) {
   ::testing::internal::CaptureStderr();
   const SessionResult run = RunOnCircuit(
       [&](const Platform& platform) {
-        const Platform failing{platform.port,       platform.clock, platform.stop,    console,
-                               platform.objectFile, platform.files, platform.portName};
+        const Platform failing{platform.port,  platform.clock,      platform.stop,
+                               console,        platform.objectFile, platform.files,
+                               platform.state, platform.portName};
         return RunProgrammer(failing, line.request);
       },
       file, files, Written(), {});

@@ -46,9 +46,13 @@ std::vector<FileWord> FileWords(std::string_view file) {
 
 bool ChipHoldsWords(const ChipContents& chip, std::span<const FileWord> words) {
   const Part& part = *chip.part;
+  // A run keeps the chip's calibration over the file's.
+  const std::optional<FactoryCalibration>& calibration = part.calibration;
   bool holds = true;
   ForEachCell(part, words, [&](ChipCell cell, int32_t address, int32_t wanted) {
-    const int32_t mask = part.ReadMask(address);
+    if (calibration && address == calibration->osccalAddress) return;
+    int32_t mask = part.ReadMask(address);
+    if (calibration && address == ConfigWordAddress) mask &= ~calibration->configBits;
     if ((CellValue(chip, cell) & mask) != (wanted & mask)) holds = false;
   });
   return holds;

@@ -21,7 +21,8 @@ std::vector<FileWord> FileWords(std::string_view file);
 // each cell on the bits a read of it shows (all it holds, but for the ID
 // locations, whose nibble (the first one's byte) is their value); the
 // configuration word on its implemented bits, its protection bits all clear
-// when the word asks for protection, else all set. Words the part has no
+// when the word asks for protection, else all set. A factory calibration
+// (OSCCAL, the band gap bits) is the chip's, whatever the file says. Words the part has no
 // cell for are left out, as the passes skip them.
 bool ChipHoldsWords(const ChipContents& chip, std::span<const FileWord> words);
 bool ChipHoldsFile(const ChipContents& chip, std::string_view file);

@@ -5,6 +5,7 @@
 #include "sim/sim_session.h"
 #include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
+#include "testing/memory_state_files.h"
 
 namespace isp84::testing {
 namespace {
@@ -26,9 +27,11 @@ SimRunOutcome RunSimulated(const SimRun& setup, const CircuitRun& run) {
   DiscardingConsole quiet;
   TextObjectFile empty("");
   MemoryFileWriter unkept;
-  outcome.exitCode = run(
-      {session->port(), session->clock(), session->stop(), setup.console ? *setup.console : quiet,
-       setup.objectFile ? *setup.objectFile : empty, setup.files ? *setup.files : unkept});
+  MemoryStateFiles unsaved;
+  outcome.exitCode =
+      run({session->port(), session->clock(), session->stop(),
+           setup.console ? *setup.console : quiet, setup.objectFile ? *setup.objectFile : empty,
+           setup.files ? *setup.files : unkept, setup.state ? *setup.state : unsaved});
   session->Finish(outcome.error);
   outcome.chip = session->contents();
   outcome.nanoseconds = session->nanoseconds();

@@ -20,7 +20,7 @@ namespace isp84::testing {
 // One whole run in-process on the simulated circuit: what the end-to-end
 // tests, the benchmarks and the fuzzer run the programmer on. A seam left
 // null gets a quiet stand-in: a console that keeps nothing, an empty object
-// file, files kept in memory and thrown away.
+// file, files and state files kept in memory and thrown away.
 struct SimRun {
   SimSettings settings{};
   // The chip as it starts, in a socket of its part. Absent: the settings'
@@ -29,6 +29,7 @@ struct SimRun {
   Console* console = nullptr;
   ObjectFile* objectFile = nullptr;
   FileWriter* files = nullptr;
+  StateFiles* state = nullptr;  // null: a set of its own that starts empty
 };
 
 struct SimRunOutcome {

@@ -1,0 +1,227 @@
+#include "run/calibration_keeper.h"
+
+#include <bit>
+#include <charconv>
+#include <vector>
+
+#include "device/calibration_read.h"
+#include "text/format.h"
+
+namespace isp84 {
+namespace {
+
+// Two reads alike out of at most four, as the chip reader proves a walk.
+constexpr int MostReads = 4;
+
+std::string ValuesText(const CalibrationWords& values, const FactoryCalibration& calibration) {
+  const int shift = std::countr_zero(calibration.configBits);
+  std::string bits;
+  for (int bit = std::popcount(calibration.configBits) - 1; bit >= 0; --bit) {
+    bits += (values.configBits >> (shift + bit) & 1) != 0 ? '1' : '0';
+  }
+  return "OSCCAL " + HexWordText(values.osccal) + ", band gap " + bits;
+}
+
+// The state file: what it names, a line each, that a person can read too.
+std::string StateText(const Part& part, const ChipIdentity& chip, const CalibrationWords& values) {
+  return "isp84 factory calibration, saved before a bulk erase\n"
+         "part " +
+         std::string(part.name) + "\ndevice-id " + HexWordText(chip.deviceId) + "\nosccal " +
+         HexWordText(values.osccal) + "\nconfig-bits " + HexWordText(values.configBits) + "\n";
+}
+
+std::optional<uint16_t> Field(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find("\n" + key + " ");
+  if (at == std::string::npos) return std::nullopt;
+  const char* first = text.data() + at + key.size() + 2;
+  unsigned value = 0;
+  const auto [end, status] = std::from_chars(first, text.data() + text.size(), value, 16);
+  if (status != std::errc() || end - first != 4 || value > WordBits) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+std::optional<CalibrationWords> ParseState(const std::string& text,
+                                           const FactoryCalibration& calibration) {
+  const std::optional<uint16_t> osccal = Field(text, "osccal");
+  const std::optional<uint16_t> bits = Field(text, "config-bits");
+  if (!osccal || !bits || (*bits & ~calibration.configBits) != 0) return std::nullopt;
+  return CalibrationWords{*osccal, *bits};
+}
+
+}  // namespace
+
+CalibrationKeeper::CalibrationKeeper(Programmer& programmer, const Part& part,
+                                     const ChipIdentity& chip, const Request& request,
+                                     WordProgrammer& words)
+    : programmer_(programmer), part_(part), chip_(chip), request_(request), words_(words) {}
+
+std::string CalibrationKeeper::FileName() const {
+  // Nothing else on the chip outlives an erase: its part and device ID,
+  // revision bits and all, are what the next run can match.
+  return PartOptionName(part_) + "-" + HexWordText(chip_.deviceId) + ".calibration";
+}
+
+void CalibrationKeeper::Keep(const CalibrationWords& values) {
+  if (words_.KeptCalibration() || request_.overwriteCalibration) return;
+  CalibrationWords kept = values;
+  if (request_.osccal) kept.osccal = *request_.osccal;
+  words_.KeepCalibration(kept);
+  // A file's OSCCAL and band gap bits are not written, and the user is told.
+  programmer_.console.WriteLine(
+      "Calibration:        " + ValuesText(kept, *part_.calibration) +
+      (request_.mode == Mode::Program ? " kept, not the file's" : " kept"));
+}
+
+void CalibrationKeeper::Take(const ChipContents& chip) {
+  if (!part_.calibration) return;
+  const FactoryCalibration& calibration = *part_.calibration;
+  Keep({CellValue(chip, *ChipCellAt(part_, calibration.osccalAddress)),
+        static_cast<uint16_t>(chip.config & calibration.configBits)});
+}
+
+bool CalibrationKeeper::TakeFromChip() {
+  if (!part_.calibration) return true;
+  const std::optional<CalibrationWords> read = ReadProved();
+  if (read) Keep(*read);
+  return read.has_value();
+}
+
+ChipContents CalibrationKeeper::Blank() const {
+  ChipContents blank(part_);
+  if (const std::optional<CalibrationWords>& kept = words_.KeptCalibration()) {
+    const FactoryCalibration& calibration = *part_.calibration;
+    SetCell(blank, *ChipCellAt(part_, calibration.osccalAddress), kept->osccal);
+    blank.config =
+        static_cast<uint16_t>((blank.config & ~calibration.configBits) | kept->configBits);
+  }
+  return blank;
+}
+
+std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
+  std::vector<CalibrationWords> reads;
+  for (int read = 0; read < MostReads; ++read) {
+    const CalibrationWords values = ReadCalibration(programmer_.device, *part_.calibration);
+    for (const CalibrationWords& earlier : reads) {
+      if (earlier == values) return values;
+    }
+    reads.push_back(values);
+  }
+  return std::nullopt;
+}
+
+bool CalibrationKeeper::Save() {
+  if (!part_.calibration) return true;
+  Console& console = programmer_.console;
+  const std::optional<CalibrationWords> read = ReadProved();
+  if (!read) {
+    console.WriteLine(
+        "Calibration:        never read the same twice: not erasing. Try isp84 --check.");
+    return false;
+  }
+  if (request_.overwriteCalibration) {
+    console.WriteLine("Calibration:        " + ValuesText(*read, *part_.calibration) +
+                      " on the chip, overwritten by the file's");
+    return true;
+  }
+  Keep(*read);
+  const CalibrationWords& kept = *words_.KeptCalibration();
+  StateFiles& state = programmer_.platform.state;
+  const std::string path = state.PathOf(FileName());
+  if (const std::error_code error = state.Write(FileName(), StateText(part_, chip_, kept))) {
+    console.WriteLine("Calibration:        could not be saved to " + path + ": " + error.message() +
+                      ", not erasing.");
+    return false;
+  }
+  saved_ = true;
+  console.WriteLine("Calibration saved:  " + path);
+  console.WriteLine("If this run is cut, run isp84 again on this chip: it puts them back.");
+  return true;
+}
+
+bool CalibrationKeeper::WriteAndReadBack(const CalibrationWords& values) {
+  const FactoryCalibration& calibration = *part_.calibration;
+  DeviceCommands& device = programmer_.device;
+  device.EnterProgramMode();
+  device.AdvanceTo(calibration.osccalAddress);
+  device.LoadProgramData(values.osccal);
+  device.BeginProgramming(part_.write);
+  // The other bits stay erased: the programming pass clears those the file asks for.
+  const int32_t config = (BlankWord & ~calibration.configBits) | values.configBits;
+  device.LoadConfiguration(config);
+  device.AdvanceTo(ConfigWordAddress);
+  device.LoadProgramData(config);
+  device.BeginProgramming(part_.write);
+  const std::optional<CalibrationWords> read = ReadProved();
+  if (read == values) return true;
+  programmer_.console.StartLine();
+  programmer_.console.WriteLine(
+      "Calibration:        reads " +
+      (read ? ValuesText(*read, calibration) : std::string("differently each time")) + ", not " +
+      ValuesText(values, calibration) + "; kept in " +
+      programmer_.platform.state.PathOf(FileName()));
+  return false;
+}
+
+bool CalibrationKeeper::Restore() {
+  if (!saved_) return true;
+  if (!WriteAndReadBack(*words_.KeptCalibration())) return false;
+  programmer_.platform.state.Remove(FileName());
+  saved_ = false;
+  return true;
+}
+
+bool CalibrationKeeper::WriteWhereMissing(const ChipContents& chip) {
+  if (!part_.calibration || !words_.KeptCalibration()) return true;
+  const FactoryCalibration& calibration = *part_.calibration;
+  const uint16_t osccal = CellValue(chip, *ChipCellAt(part_, calibration.osccalAddress));
+  const CalibrationWords& kept = *words_.KeptCalibration();
+  if (osccal == kept.osccal || osccal != BlankWord) return true;
+  programmer_.console.Write("Writing OSCCAL " + HexWordText(kept.osccal));
+  DeviceCommands& device = programmer_.device;
+  device.EnterProgramMode();
+  device.AdvanceTo(calibration.osccalAddress);
+  device.LoadProgramData(kept.osccal);
+  device.BeginProgramming(part_.write);
+  programmer_.console.EndLine();
+  return true;
+}
+
+bool CalibrationKeeper::Resume() {
+  if (!part_.calibration) return true;
+  StateFiles& state = programmer_.platform.state;
+  const std::optional<std::string> text = state.Read(FileName());
+  if (!text) return true;
+  Console& console = programmer_.console;
+  const FactoryCalibration& calibration = *part_.calibration;
+  const std::string path = state.PathOf(FileName());
+  const std::optional<CalibrationWords> saved = ParseState(*text, calibration);
+  const std::optional<CalibrationWords> chip = ReadProved();
+  if (!saved || !chip) {
+    console.WriteLine("Calibration:        " + path +
+                      (saved ? " waits, but the chip never read the same twice"
+                             : " is not a calibration isp84 saved: left as it is"));
+    return !saved;
+  }
+  if (*chip == *saved) {
+    state.Remove(FileName());
+    return true;
+  }
+  // Only cells an erase left blank, or a restore already wrote, take the
+  // saved values; a chip with a calibration of its own is another chip, or
+  // one put right since.
+  const bool osccalOwn = chip->osccal != BlankWord && chip->osccal != saved->osccal;
+  const bool bitsOwn =
+      chip->configBits != calibration.configBits && chip->configBits != saved->configBits;
+  if (osccalOwn || bitsOwn) {
+    console.WriteLine("Calibration:        " + path + " holds " + ValuesText(*saved, calibration) +
+                      ", this chip " + ValuesText(*chip, calibration) + ": left as they are");
+    return true;
+  }
+  console.Write("Calibration:        " + ValuesText(*saved, calibration) + " from a cut run");
+  if (!WriteAndReadBack(*saved)) return false;
+  console.WriteLine(" restored");
+  state.Remove(FileName());
+  return true;
+}
+
+}  // namespace isp84

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "device/word_programmer.h"
+#include "hexfile/chip_image.h"
+#include "run/programmer.h"
+#include "run/request.h"
+
+namespace isp84 {
+
+// Keeps a chip's factory calibration (OSCCAL and the band gap bits) across
+// the bulk erases that take it: read and proved before, written to a state
+// file before the erase, restored and read back after, the file removed
+// only then. On a part without one, every step does nothing.
+class CalibrationKeeper {
+ public:
+  CalibrationKeeper(Programmer& programmer, const Part& part, const ChipIdentity& chip,
+                    const Request& request, WordProgrammer& words);
+
+  // The values as two walks read them: the passes keep them from now on,
+  // unless the user asked for the file's; says so on one line.
+  void Take(const ChipContents& chip);
+  // The same from two reads alike of the chip itself; false when no two agree.
+  bool TakeFromChip();
+  // A blank chip of the part, with the calibration kept.
+  ChipContents Blank() const;
+  // Before a bulk erase of program memory: proves the values by reading
+  // them alike twice and saves them, saying where. False, with a line,
+  // when they cannot be proved or saved: nothing may then be erased.
+  bool Save();
+  // After the erase: writes the values back and reads them alike twice,
+  // then removes the state file. False, with a line, when they do not read
+  // back; the state file stays.
+  bool Restore();
+  // Where no erase came: writes a kept value the chip lacks (an OSCCAL
+  // given for a lost one), as far as programming without an erase can.
+  bool WriteWhereMissing(const ChipContents& chip);
+  // A run cut between the save and the read-back left its state file: the
+  // values go back onto a chip that lost them. False when they do not read
+  // back.
+  bool Resume();
+
+ private:
+  std::optional<CalibrationWords> ReadProved();
+  bool WriteAndReadBack(const CalibrationWords& values);
+  void Keep(const CalibrationWords& values);
+  std::string FileName() const;
+
+  Programmer& programmer_;
+  const Part& part_;
+  ChipIdentity chip_;
+  const Request& request_;
+  WordProgrammer& words_;
+  bool saved_ = false;
+};
+
+}  // namespace isp84

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/session.h"
+#include "hexfile/chip_image.h"
+#include "sim/chip_map.h"
+#include "testing/memory_file_writer.h"
+#include "testing/memory_object_file.h"
+#include "testing/memory_state_files.h"
+#include "testing/scratch_directory.h"
+
+namespace isp84::testing {
+namespace {
+
+constexpr int32_t Osccal = 0x03FF;
+constexpr uint16_t BandGapBits = 0x3000;
+
+// A file as the compilers write them for these parts: band gap bits 11 and,
+// here, a RETLW of its own at 0x3FF; config asks for INTOSC with MCLR on.
+std::string CalibratedPartFile(uint16_t firstWord, uint16_t config = 0x31E4) {
+  ChipContents chip(Pic12f675);
+  chip.program[0] = firstWord;
+  chip.program[Osccal] = 0x34AA;
+  chip.config = config;
+  chip.eeprom[0] = 0x42;
+  return ChipImageText(chip);
+}
+
+bool KeepsFactoryCalibration(const ChipContents& chip) {
+  return chip.program[Osccal] == FactoryCalibrationWords.osccal &&
+         (chip.config & BandGapBits) == FactoryCalibrationWords.configBits;
+}
+
+ChipContents Protected(ChipContents chip) {
+  chip.config &= static_cast<uint16_t>(~Pic12f675.config.protection);
+  return chip;
+}
+
+ChipContents Programmed(uint16_t firstWord) {
+  ChipContents chip = FactoryChip(Pic12f675);
+  chip.program[0] = firstWord;
+  return chip;
+}
+
+struct KeepCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  ChipContents chip;
+  bool erases;
+  uint16_t osccal;
+  uint16_t bandGap;
+};
+
+class Keeping : public ::testing::TestWithParam<KeepCase> {};
+
+// Whatever the run must erase, the chip ends with the calibration kept or
+// asked for, the state file gone, and the file's verified.
+TEST_P(Keeping, ProgramsAndKeepsOrWritesTheCalibration) {
+  const KeepCase& c = GetParam();
+  MemoryStateFiles state;
+  const SessionResult run = RunIsp84(c.arguments, CalibratedPartFile(0x3001), c.chip, state);
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_EQ(run.chip.program[0], 0x3001);
+  EXPECT_EQ(run.chip.program[Osccal], c.osccal);
+  EXPECT_EQ(run.chip.config & BandGapBits, c.bandGap);
+  EXPECT_EQ(run.screen.find("Calibration saved:") != std::string::npos, c.erases) << run.screen;
+  EXPECT_TRUE(state.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Keeping,
+    ::testing::Values(
+        KeepCase{"Factory", {"PROG"}, FactoryChip(Pic12f675), false, 0x3480, 0x2000},
+        KeepCase{"ErasedFirst", {"PROG"}, Programmed(0x0000), true, 0x3480, 0x2000},
+        KeepCase{"Protected", {"PROG"}, Protected(Programmed(0x3001)), true, 0x3480, 0x2000},
+        KeepCase{"Overwritten",
+                 {"--overwrite-calibration", "PROG"},
+                 Programmed(0x0000),
+                 false,
+                 0x34AA,
+                 0x3000},
+        KeepCase{"OsccalOntoALostOne",
+                 {"--osccal", "3490", "PROG"},
+                 ChipContents(Pic12f675),
+                 false,
+                 0x3490,
+                 0x3000},
+        KeepCase{"OsccalWithAnErase",
+                 {"--osccal", "3490", "PROG"},
+                 Programmed(0x0000),
+                 true,
+                 0x3490,
+                 0x2000}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+TEST(Calibration, TheFileIsNotWrittenOverItAndThatIsSaidOnOneLine) {
+  const SessionResult run = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), FactoryChip(Pic12f675));
+  EXPECT_NE(run.screen.find("Calibration:        OSCCAL 3480, band gap 10 kept, not the file's\n"),
+            std::string::npos)
+      << run.screen;
+  EXPECT_NE(run.screen.find("OSCCAL:             3480\n"), std::string::npos);
+}
+
+TEST(Calibration, ALostOsccalIsReportedByTheReportAndTheCheck) {
+  const SessionResult check = RunIsp84({"--check"}, "", ChipContents(Pic12f675));
+  EXPECT_NE(check.screen.find("OSCCAL:             3FFF, not a RETLW: lost; --osccal writes one"),
+            std::string::npos)
+      << check.screen;
+  const SessionResult run = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), ChipContents(Pic12f675));
+  EXPECT_NE(run.screen.find("OSCCAL:             3FFF, not a RETLW: lost"), std::string::npos);
+}
+
+TEST(Calibration, EraseKeepsItAndVerifyComparesWithTheChip) {
+  const SessionResult erase = RunIsp84({"--erase"}, "", Protected(Programmed(0x3001)));
+  EXPECT_EQ(erase.exitCode, 0) << erase.screen;
+  EXPECT_TRUE(KeepsFactoryCalibration(erase.chip));
+  EXPECT_EQ(erase.chip.program[0], BlankWord);
+
+  const SessionResult programmed =
+      RunIsp84({"PROG"}, CalibratedPartFile(0x3001), FactoryChip(Pic12f675));
+  const SessionResult verify =
+      RunIsp84({"--verify", "PROG"}, CalibratedPartFile(0x3001), programmed.chip);
+  EXPECT_EQ(verify.exitCode, 0) << verify.screen;
+}
+
+TEST(Calibration, AReadBackProgramsOntoTheSameChipWithoutAChange) {
+  const ChipContents chip = Programmed(0x3001);
+  MemoryFileWriter files;
+  MemoryObjectFile unused("", TestFileDate);
+  const SessionResult read = RunSession(unused, files, {"--read", "IMAGE"}, chip);
+  ASSERT_EQ(read.exitCode, 0) << read.screen;
+  const std::string image = files.files.begin()->second;
+  const SessionResult again = RunIsp84({"PROG"}, image, read.chip);
+  EXPECT_EQ(again.exitCode, 0) << again.screen;
+  EXPECT_EQ(again.screen.find('*'), std::string::npos) << again.screen;
+  EXPECT_EQ(again.chip, chip);
+}
+
+// The moments of an erase run, as the chip's trace shows them, in ms.
+struct Phases {
+  double eraseBegins;
+  double osccalWritten;
+  double configWritten;
+};
+
+double TimeOf(const std::string& trace, const std::string& event) {
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(event) != std::string::npos) return std::stod(line.substr(0, line.find(" ms")));
+  }
+  ADD_FAILURE() << "no " << event;
+  return 0;
+}
+
+Phases PhasesOfAnErase() {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("trace");
+  RunIsp84({"PROG"}, CalibratedPartFile(0x3001), Programmed(0x0000), settings);
+  const std::string trace = directory.Read("trace");
+  return {TimeOf(trace, "programming cycle begins: bulk erase"), TimeOf(trace, "written 0x03FF"),
+          TimeOf(trace, "written 0x2007")};
+}
+
+enum class Cut { Signal, OscillatorStop };
+
+struct CutCase {
+  const char* name;
+  double Phases::*after;
+  double offsetMs;
+  Cut cut;
+};
+
+class CutPoint : public ::testing::TestWithParam<CutCase> {};
+
+// Cut at each phase of save, erase and restore, the calibration is on the
+// chip or in the state file; the next run puts it on the chip and removes
+// the file.
+TEST_P(CutPoint, CalibrationIsOnTheChipOrInTheStateFile) {
+  const CutCase& c = GetParam();
+  static const Phases phases = PhasesOfAnErase();
+  const auto at = static_cast<int64_t>(phases.*c.after + c.offsetMs);
+  SimSettings settings;
+  if (c.cut == Cut::Signal) {
+    settings.signal = {SIGINT, at};
+  } else {
+    settings.oscillator = {OscillatorMode::Kind::Stop, at};
+  }
+  MemoryStateFiles state;
+  const SessionResult cut =
+      RunIsp84({"PROG"}, CalibratedPartFile(0x3001), Programmed(0x0000), state, settings);
+  EXPECT_NE(cut.exitCode, 0) << cut.screen;
+  const bool onChip = KeepsFactoryCalibration(cut.chip);
+  const bool inFile = state.files.contains("12f675-0FC4.calibration") &&
+                      state.files["12f675-0FC4.calibration"].find(
+                          "osccal 3480\nconfig-bits 2000") != std::string::npos;
+  EXPECT_TRUE(onChip || inFile) << cut.screen;
+
+  const SessionResult next = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), cut.chip, state);
+  EXPECT_EQ(next.exitCode, 0) << next.screen;
+  EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << next.screen;
+  EXPECT_TRUE(state.files.empty()) << next.screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CutPoint,
+    ::testing::Values(
+        CutCase{"SignalAfterTheSave", &Phases::eraseBegins, -150, Cut::Signal},
+        CutCase{"SignalDuringTheErase", &Phases::eraseBegins, 1, Cut::Signal},
+        CutCase{"SignalBeforeTheRestore", &Phases::eraseBegins, 9, Cut::Signal},
+        CutCase{"SignalDuringTheRestore", &Phases::osccalWritten, 0.5, Cut::Signal},
+        CutCase{"SignalAtTheReadBack", &Phases::configWritten, 50, Cut::Signal},
+        CutCase{"OscillatorAfterTheSave", &Phases::eraseBegins, -150, Cut::OscillatorStop},
+        CutCase{"OscillatorBeforeTheRestore", &Phases::eraseBegins, 9, Cut::OscillatorStop},
+        CutCase{"OscillatorDuringTheRestore", &Phases::osccalWritten, 0.5, Cut::OscillatorStop}),
+    [](const auto& each) { return std::string(each.param.name); });
+
+// The simulated chip is as strict as DS41191D.
+TEST(CalibratedChip, EraseTakesTheCalibrationAndProtectionHidesAllButOsccal) {
+  // Without the keeper's restore nothing would put them back: --overwrite-calibration
+  // with a file that has neither shows what the bulk erase leaves.
+  ChipContents empty(Pic12f675);
+  empty.program[0] = 0x3001;
+  const std::string file = ChipImageText(empty);
+  const SessionResult run = RunIsp84({"--overwrite-calibration", "PROG"}, file, Programmed(0x0000));
+  EXPECT_EQ(run.chip.program[Osccal], BlankWord) << run.screen;
+  EXPECT_EQ(run.chip.config & BandGapBits, BandGapBits);
+
+  MemoryFileWriter files;
+  MemoryObjectFile unused("", TestFileDate);
+  const SessionResult read =
+      RunSession(unused, files, {"--read", "IMAGE"}, Protected(Programmed(0x3001)));
+  std::string error;
+  const std::optional<ChipContents> image =
+      ParseChipImage(Pic12f675, files.files.begin()->second, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->program[0], 0);
+  EXPECT_EQ(image->program[Osccal], FactoryCalibrationWords.osccal);
+}
+
+}  // namespace
+}  // namespace isp84::testing
