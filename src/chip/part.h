@@ -704,6 +704,7 @@ inline constexpr Part Pic12f629{
     .eepromWrite = {8, 6},
     .erase = {Pic12f6xxProgramErase, Pic12f6xxEepromErase, Pic12f6xxProtectedErase},
     .entry = Entry::VppFirst,
+    .waits = FlashWaits(3),
     .silicon = {.family = SiliconFamily::Pic12f6xx,
                 .eraseProgramNanoseconds = 0,
                 .programOnlyNanoseconds = 2'500'000,
