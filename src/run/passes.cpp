@@ -55,7 +55,7 @@ struct Layered {
 
 std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer& words,
                                        DeviceCommands& device, const Part& part) {
-  const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
+  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) return std::nullopt;
   Layered layered{reading->chip, reading->chip};
   RunPass(
@@ -220,7 +220,7 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
 int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
                const Part& part, Console& console) {
   console.Write("Verifying...");
-  const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
+  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) {
     ReportNeverAlike(console, "Verify done:        ");
     return Failure;
