@@ -19,6 +19,8 @@ struct ChipWalk {
 
 // Shows the cell a walk is about to read.
 using WalkProgress = std::function<void(Region region, int32_t wordAddress)>;
+// The progress of a walk that shows nothing.
+inline void NoProgress(Region, int32_t) {}
 
 // Reads every cell from a fresh programming-mode entry: program memory and
 // EE data in one walk of the address counter (EE data decodes only the

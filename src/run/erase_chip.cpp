@@ -32,14 +32,13 @@ int Unreliable(DeviceCommands& device, Console& console) {
 int EraseChip(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
   DeviceCommands& device = programmer.device;
-  const WalkProgress quiet = [](Region, int32_t) {};
 
   const PartInSocket socket = ReadPartInSocket(device, console, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   // A blank chip and an empty socket read alike: only cells that were set
   // before and read blank after, or a device ID, show that an erase happened.
-  const std::optional<ChipReading> before = ReadChip(device, part, quiet);
+  const std::optional<ChipReading> before = ReadChip(device, part, NoProgress);
   if (!before) return Unreliable(device, console);
   if (!before->answered) {
     device.LeaveRunning();

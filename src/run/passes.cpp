@@ -60,7 +60,7 @@ using ChipRead = std::function<void(const ChipContents& chip)>;
 std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer& words,
                                        DeviceCommands& device, const Part& part,
                                        const ChipRead& chipRead) {
-  const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
+  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) return std::nullopt;
   chipRead(reading->chip);
   Layered layered{reading->chip, reading->chip};
@@ -244,7 +244,7 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
 int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
                const Part& part, Console& console) {
   console.Write("Verifying...");
-  const std::optional<ChipReading> reading = ReadChip(device, part, [](Region, int32_t) {});
+  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) {
     ReportNeverAlike(console, "Verify done:        ");
     return Failure;

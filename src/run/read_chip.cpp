@@ -19,10 +19,9 @@ bool Answered(const ChipWalk& walk) {
 
 std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
                                     const WalkProgress& progress) {
-  const WalkProgress quiet = [](Region, int32_t) {};
   std::vector<ChipWalk> walks;
   for (int walk = 0; walk < MostWalks; ++walk) {
-    const std::optional<ChipWalk> read = WalkChip(device, part, walk == 0 ? progress : quiet);
+    const std::optional<ChipWalk> read = WalkChip(device, part, walk == 0 ? progress : NoProgress);
     if (!read) continue;
     for (const ChipWalk& earlier : walks) {
       if (earlier == *read) return ChipReading{read->chip, Answered(*read)};
