@@ -16,7 +16,7 @@ gpasm -q -a inhx8m -o "$out/protect.hex" protect.asm
 gpasm -q -a inhx8m -o "$out/blink84a.hex" blink84a.asm
 gpasm -q -a inhx8m -o "$out/protect84a.hex" protect84a.asm
 
-# The flash families: one source a part, protected with -D PROTECT; the
+# The flash families and the PIC12F629 family: one source a part, protected with -D PROTECT; the
 # PIC16F87xA's in INHX32, as its files usually are.
 for part in 627a 628a 648a; do
   gpasm -q -a inhx8m -o "$out/blink$part.hex" "blink$part.asm"
@@ -25,6 +25,11 @@ done
 for part in 873a 874a 876a 877a; do
   gpasm -q -a inhx32 -o "$out/blink$part.hex" "blink$part.asm"
   gpasm -q -a inhx32 -D PROTECT -o "$out/protect$part.hex" "blink$part.asm"
+done
+
+for part in 629 675 630 676; do
+  gpasm -q -a inhx8m -o "$out/blink$part.hex" "blink$part.asm"
+  gpasm -q -a inhx8m -D PROTECT -o "$out/protect$part.hex" "blink$part.asm"
 done
 
 # Only the .hex files are wanted; drop listings and debug files.

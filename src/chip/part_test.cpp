@@ -70,10 +70,10 @@ TEST(Parts, FoundByTheNamesUsersType) {
                 "the PIC16CR83 has ROM program memory, which cannot be programmed"},
            Case{"16f628", nullptr,
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83, 16f627a, 16f628a, "
-                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a)"},
+                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a, 12f629, 12f675, 16f630, 16f676)"},
            Case{"pic", nullptr,
                 "unknown part 'pic' (parts: 16c84, 16f84a, 16f84, 16f83, 16f627a, 16f628a, "
-                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a)"},
+                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a, 12f629, 12f675, 16f630, 16f676)"},
        }) {
     std::string error;
     EXPECT_EQ(FindPart(c.name, error), c.part) << c.name;

@@ -17,15 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchDirectory;
 
-TEST(ChipImageFile, MissingFileIsABlankChipAndGoesAgainUnlessSaved) {
+// The caller's new chip may carry what the factory wrote, which a blank
+// image would lose.
+TEST(ChipImageFile, MissingFileIsTheNewChipGivenAndGoesAgainUnlessSaved) {
   const ScratchDirectory directory;
   ChipContents chip;
-  chip.program[0] = 0;
+  chip.program[0] = 0x3412;
+  const ChipContents given = chip;
   std::string error;
   {
     const auto file = ChipImageFile::Open(directory.File("new.hex"), chip, error);
     ASSERT_TRUE(file) << error;
-    EXPECT_EQ(chip, ChipContents());
+    EXPECT_EQ(chip, given);
   }
   EXPECT_TRUE(directory.Files().empty());
 }

@@ -27,8 +27,7 @@ uint16_t NextAddress(uint16_t counter) {
 std::optional<ChipCell> ProgramCellAt(const Part& part, uint16_t counter) {
   if (part.silicon.family == SiliconFamily::Pic12f6xx && counter >= ConfigurationSpace) {
     counter = ConfigurationSpace | (counter & (Pic12f6xxConfigurationRows - 1));
-  }
-  if (counter < ConfigurationSpace || counter >= ConfigurationSpace + ConfigurationRows) {
+  } else if (counter < ConfigurationSpace || counter >= ConfigurationSpace + ConfigurationRows) {
     return ProgramMemoryCell(part, counter);
   }
   const std::optional<ChipCell> cell = ChipCellAt(part, counter);

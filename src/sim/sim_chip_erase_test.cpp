@@ -135,7 +135,8 @@ std::vector<const Part*> Family84() {
   std::vector<const Part*> parts;
   for (const Part* part : Parts) {
     const SiliconFamily family = part->silicon.family;
-    if (family != SiliconFamily::Pic16f62xa && family != SiliconFamily::Pic16f87xa) {
+    if (family == SiliconFamily::Pic16c84 || family == SiliconFamily::Pic16f84 ||
+        family == SiliconFamily::Pic16f84a) {
       parts.push_back(part);
     }
   }

@@ -205,15 +205,32 @@ TEST_P(SimChipOfPart, CounterWrapsInItsSpaceAndReachesTheDocumentedCells) {
   const Case cases[] = {
       {"program space wraps to 0x0000", 0x1FFF, 1, ReadProgramData, programWord(0)},
       {"configuration space wraps to 0x2000", 0x3FFF, 1, ReadProgramData, 0x0001},
-      {"0x3FFF is program memory", 0x3FFF, 0, ReadProgramData, programWord(0x3FFF)},
       {"0x200F is reserved", 0x200F, 0, ReadProgramData, 0x3FFF},
       {"0x2004 is reserved", 0x2004, 0, ReadProgramData, 0x3FFF},
-      {"0x2010 is program memory", 0x2010, 0, ReadProgramData, programWord(0x0010)},
-      {"0x2205 is program memory", 0x2205, 0, ReadProgramData, programWord(0x0205)},
       {"EE data by the counter's low bits", 0x0041, 0, ReadEepromData, eepromByte(0x41)},
       {"EE data at 0x217F", 0x217F, 0, ReadEepromData, eepromByte(0x217F)},
   };
-  for (const Case& c : cases) {
+  // Above the implemented rows, the 84 family reads program memory; the
+  // PIC12F629 family's configuration memory is 0x2000-0x3FFF, of which
+  // 0x2000-0x201F are implemented (DS41191D 2.1, p.4).
+  const Case programAliases[] = {
+      {"0x3FFF is program memory", 0x3FFF, 0, ReadProgramData, programWord(0x3FFF)},
+      {"0x2010 is program memory", 0x2010, 0, ReadProgramData, programWord(0x0010)},
+      {"0x2205 is program memory", 0x2205, 0, ReadProgramData, programWord(0x0205)},
+  };
+  const Case configurationAliases[] = {
+      {"0x3FE0 is the ID at 0x2000", 0x3FE0, 0, ReadProgramData, 0x0001},
+      {"0x2010 is reserved", 0x2010, 0, ReadProgramData, 0x3FFF},
+      {"0x2227 is the configuration word", 0x2227, 0, ReadProgramData,
+       static_cast<uint16_t>(Filled(part).config & part.config.implemented)},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  if (part.silicon.family == SiliconFamily::Pic12f6xx) {
+    all.insert(all.end(), std::begin(configurationAliases), std::end(configurationAliases));
+  } else {
+    all.insert(all.end(), std::begin(programAliases), std::end(programAliases));
+  }
+  for (const Case& c : all) {
     ChipBench bench(Filled(part));
     bench.MoveTo(c.moveTo);
     bench.driver.Increment(c.increments);

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "the PIC16CR84 has ROM program memory, which cannot be programmed"},
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83, 16f627a, 16f628a, "
-                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a)"}));
+                "16f648a, 16f873a, 16f874a, 16f876a, 16f877a, 12f629, 12f675, 16f630, 16f676)"}));
 
 TEST(SimOptions, FaultPlacesEachKindAndRepeats) {
   using FaultKind = PlacedFault::Kind;

@@ -10,6 +10,7 @@
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
 #include "hexfile/hex_writer.h"
+#include "sim/chip_map.h"
 #include "testing/chip_holds_file.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
@@ -77,17 +78,28 @@ std::string WithConfig(const std::string& file, const std::function<int32_t(int3
   return Records(words);
 }
 
+// Whether the chip still holds what the factory wrote: a part's calibration.
+bool KeepsFactoryCalibration(const Part& part, const ChipContents& chip) {
+  if (!part.calibration) return true;
+  const ChipContents factory = FactoryChip(part);
+  const ChipCell osccal = *ChipCellAt(part, part.calibration->osccalAddress);
+  const uint16_t bits = part.calibration->configBits;
+  return CellValue(chip, osccal) == CellValue(factory, osccal) &&
+         (chip.config & bits) == (factory.config & bits);
+}
+
 class EveryPart : public ::testing::TestWithParam<const Part*> {};
 
 // A blank chip, then the same file again (nothing written), then a changed
 // file (a word whose bits an erase must set on a part that programs only).
 TEST_P(EveryPart, ProgramsBlankThenAgainThenAChangedFile) {
   const Part& part = *GetParam();
-  const SessionResult blank = RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part));
+  const SessionResult blank = RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part));
   EXPECT_EQ(blank.exitCode, 0) << blank.screen;
   EXPECT_TRUE(Shows(blank, "Verify done:        No errors\n")) << blank.screen;
   EXPECT_TRUE(ChipHoldsFile(blank.chip, Blink(part)));
   EXPECT_FALSE(part.Protected(blank.chip.config));
+  EXPECT_TRUE(KeepsFactoryCalibration(part, blank.chip));
 
   const SessionResult again = RunIsp84(Line(part, {"PROG"}), Blink(part), blank.chip);
   EXPECT_EQ(again.exitCode, 0) << again.screen;
@@ -106,6 +118,7 @@ TEST_P(EveryPart, ProgramsBlankThenAgainThenAChangedFile) {
     const SessionResult rewrite = RunIsp84(Line(part, {"PROG"}), changed, blank.chip);
     EXPECT_EQ(rewrite.exitCode, 0) << address << "\n" << rewrite.screen;
     EXPECT_TRUE(ChipHoldsFile(rewrite.chip, changed)) << address;
+    EXPECT_TRUE(KeepsFactoryCalibration(part, rewrite.chip)) << address;
   }
 }
 
@@ -113,7 +126,7 @@ TEST_P(EveryPart, ProgramsBlankThenAgainThenAChangedFile) {
 // erases it and programs it as a blank one.
 TEST_P(EveryPart, ProtectsThenTheNextRunStartsFromAProtectedChip) {
   const Part& part = *GetParam();
-  const SessionResult run = RunIsp84(Line(part, {"PROG"}), Protect(part), ChipContents(part));
+  const SessionResult run = RunIsp84(Line(part, {"PROG"}), Protect(part), FactoryChip(part));
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_TRUE(Shows(run, "Code Protection requested by HEX file, protecting now...\n"))
       << run.screen;
@@ -123,13 +136,13 @@ TEST_P(EveryPart, ProtectsThenTheNextRunStartsFromAProtectedChip) {
   const SessionResult next = RunIsp84(Line(part, {"PROG"}), Blink(part), run.chip);
   EXPECT_EQ(next.exitCode, 0) << next.screen;
   EXPECT_TRUE(Shows(next, "Code protected part, bulk erasing")) << next.screen;
-  EXPECT_EQ(next.chip, RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip);
+  EXPECT_EQ(next.chip, RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip);
 }
 
 // A chip whose EE data alone is protected is as protected as any.
 TEST_P(EveryPart, StartsFromAChipWithItsDataAloneProtected) {
   const Part& part = *GetParam();
-  ChipContents start = RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip;
+  ChipContents start = RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip;
   start.config &= static_cast<uint16_t>(~part.config.dataProtection);
   const SessionResult run = RunIsp84(Line(part, {"PROG"}), Blink(part), start);
   EXPECT_EQ(run.exitCode, 0) << run.screen;
@@ -140,18 +153,18 @@ TEST_P(EveryPart, StartsFromAChipWithItsDataAloneProtected) {
 TEST_P(EveryPart, ErasesEveryCellProtectedOrNot) {
   const Part& part = *GetParam();
   for (const std::string& file : {Blink(part), Protect(part)}) {
-    const ChipContents programmed = RunIsp84(Line(part, {"PROG"}), file, ChipContents(part)).chip;
+    const ChipContents programmed = RunIsp84(Line(part, {"PROG"}), file, FactoryChip(part)).chip;
     const SessionResult run = RunIsp84(Line(part, {"--erase"}), "", programmed);
     EXPECT_EQ(run.exitCode, 0) << run.screen;
     EXPECT_TRUE(run.screen.ends_with("Erase done:         every cell reads blank\n")) << run.screen;
-    EXPECT_EQ(run.chip, ChipContents(part));
+    EXPECT_EQ(run.chip, FactoryChip(part));
   }
 }
 
 TEST_P(EveryPart, VerifiesTheSameChipAndFindsTheOneThatDiffers) {
   const Part& part = *GetParam();
   const ChipContents programmed =
-      RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip;
+      RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip;
   const SessionResult same = RunIsp84(Line(part, {"--verify", "PROG"}), Blink(part), programmed);
   EXPECT_EQ(same.exitCode, 0) << same.screen;
   EXPECT_TRUE(Shows(same, "Verify done:        No errors\n")) << same.screen;
@@ -169,7 +182,7 @@ TEST_P(EveryPart, VerifiesTheSameChipAndFindsTheOneThatDiffers) {
 TEST_P(EveryPart, ReadsAnImageThatProgramsBackUnchanged) {
   const Part& part = *GetParam();
   const ChipContents programmed =
-      RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip;
+      RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip;
   MemoryObjectFile unread("");
   MemoryFileWriter files;
   const SessionResult read =
@@ -186,7 +199,7 @@ TEST_P(EveryPart, ReadsAnImageThatProgramsBackUnchanged) {
 TEST_P(EveryPart, ChecksTheProgrammerWritingNothing) {
   const Part& part = *GetParam();
   const ChipContents programmed =
-      RunIsp84(Line(part, {"PROG"}), Blink(part), ChipContents(part)).chip;
+      RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip;
   const SessionResult run = RunIsp84(Line(part, {"--check"}), "", programmed);
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_TRUE(run.screen.ends_with("Check done:         the programmer and the chip answer.\n"))
@@ -214,9 +227,9 @@ TEST_P(EveryPart, TakesTheFileAsOtherToolsWriteIt) {
       {"records out of address order", Records(FileWords(file), true)},
       {"LF line ends", lineFeeds},
   };
-  const ChipContents expected = RunIsp84(Line(part, {"PROG"}), file, ChipContents(part)).chip;
+  const ChipContents expected = RunIsp84(Line(part, {"PROG"}), file, FactoryChip(part)).chip;
   for (const auto& [style, text] : styles) {
-    const SessionResult run = RunIsp84(Line(part, {"PROG"}), text, ChipContents(part));
+    const SessionResult run = RunIsp84(Line(part, {"PROG"}), text, FactoryChip(part));
     EXPECT_EQ(run.exitCode, 0) << style << "\n" << run.screen;
     EXPECT_EQ(run.chip, expected) << style;
   }
