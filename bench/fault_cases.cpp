@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hexfile/hex_writer.h"
+#include "sim/chip_map.h"
 
 namespace isp84::bench {
 namespace {
@@ -65,6 +66,7 @@ ChipContents RandomChip(const Part& part, uint64_t seed) {
   for (uint16_t& word : chip.ids) word = Below(random, BlankWord + 1u);
   for (uint16_t& byte : chip.eeprom) byte = Below(random, BlankEepromByte + 1u);
   chip.config = UnprotectedConfig(part, Below(random, BlankWord + 1u));
+  if (part.calibration) SetCalibration(chip, FactoryCalibrationWords);
   return chip;
 }
 
@@ -84,7 +86,7 @@ SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed) {
               static_cast<int32_t>(count)};
     }
     case FileStyle::ReadImage: {
-      ChipContents chip(part);
+      ChipContents chip = FactoryChip(part);
       const std::size_t count = 8 + random() % 57;
       for (std::size_t i = 0; i < count; ++i) chip.program[i] = Below(random, BlankWord + 1u);
       for (std::size_t i = 0; i < 4; ++i) chip.eeprom[i] = Below(random, BlankEepromByte + 1u);

@@ -15,7 +15,8 @@ std::string SmallFile();
 // The program word inside the small file's run of 3FFF.
 inline constexpr int32_t SmallFileRunWord = 8;
 
-// Every cell at random but the configuration word, whose protection is off.
+// Every cell at random but the configuration word, whose protection is off,
+// and a factory calibration, which is the factory's.
 ChipContents RandomChip(const Part& part, uint64_t seed);
 
 enum class FileStyle { RandomCells, SmallProgram, ReadImage, LongRuns };

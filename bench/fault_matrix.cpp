@@ -7,7 +7,10 @@
 // false success (exit 0 while the chip does not hold the file, the file
 // read does not hold the chip, or a cell is not blank) and, among the
 // failures, a false alarm (no fault injected, on a case that should
-// succeed). Exits 1 when any false success is found; the first of each row
+// succeed). On a part with a factory calibration, every session, whatever
+// its exit code, is also judged on it: on the chip as found, or put back
+// from the state file by the next run. Exits 1 when any false success or
+// lost calibration is found; the first of each row
 // is listed (up to --show, default 100) with the isp84-sim command line that
 // replays it.
 //
@@ -40,6 +43,7 @@
 
 #include "fault_cases.h"
 #include "noisy_session.h"
+#include "sim/chip_map.h"
 #include "testing/chip_holds_file.h"
 
 namespace isp84::bench {
@@ -100,6 +104,7 @@ struct Tally {
   int64_t failed = 0;
   int64_t falseSuccesses = 0;
   int64_t falseAlarms = 0;
+  int64_t calibrationsLost = 0;  // whatever the exit code
 };
 
 struct Finding {
@@ -120,7 +125,7 @@ SessionCase BaseCase(const Part& part, const ModeCase& mode, const std::string& 
     c.chip = testing::ChipWithFile(other, file);
     c.chip->program[static_cast<std::size_t>(changedWord)] ^= mode.change;
   } else if (mode.mode == Mode::Read) {
-    c.chip = testing::ChipWithFile(ChipContents(part), file);
+    c.chip = testing::ChipWithFile(FactoryChip(part), file);
   } else {
     c.chip = other;
   }
@@ -148,6 +153,7 @@ class Matrix {
         SessionCase session = make(i);
         const SessionOutcome outcome = RunSessionCase(session);
         ++own.sessions;
+        if (!outcome.calibrationKept) ++own.calibrationsLost;
         if (outcome.exitCode != 0) {
           ++own.failed;
           if (outcome.faults == 0 && ShouldSucceed(mode)) ++own.falseAlarms;
@@ -171,16 +177,18 @@ class Matrix {
       tally.failed += own.failed;
       tally.falseSuccesses += own.falseSuccesses;
       tally.falseAlarms += own.falseAlarms;
+      tally.calibrationsLost += own.calibrationsLost;
     };
     std::vector<std::thread> threads;
     for (int t = 1; t < settings_.threads; ++t) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();
-    std::printf("%-6s %-6s %-12s %-7s %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
+    std::printf("%-6s %-6s %-12s %-7s %9lld %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
                 kind.c_str(), mode.name, part.name.c_str(), static_cast<long long>(tally.sessions),
                 static_cast<long long>(tally.kept), static_cast<long long>(tally.failed),
                 static_cast<long long>(tally.falseSuccesses),
-                static_cast<long long>(tally.falseAlarms));
+                static_cast<long long>(tally.falseAlarms),
+                static_cast<long long>(tally.calibrationsLost));
     std::fflush(stdout);
     Tally& total = totals_[section + " " + kind + " " + mode.name];
     total.sessions += tally.sessions;
@@ -188,22 +196,26 @@ class Matrix {
     total.failed += tally.failed;
     total.falseSuccesses += tally.falseSuccesses;
     total.falseAlarms += tally.falseAlarms;
+    total.calibrationsLost += tally.calibrationsLost;
     falseSuccesses_ += tally.falseSuccesses;
+    calibrationsLost_ += tally.calibrationsLost;
   }
 
   // The rows summed over the parts.
   void PrintTotals() const {
     std::printf("\nall parts:\n");
     for (const auto& [row, tally] : totals_) {
-      std::printf("%-26s %10lld %9lld %9lld %9lld %9lld\n", row.c_str(),
+      std::printf("%-26s %10lld %9lld %9lld %9lld %9lld %9lld\n", row.c_str(),
                   static_cast<long long>(tally.sessions), static_cast<long long>(tally.kept),
                   static_cast<long long>(tally.failed),
                   static_cast<long long>(tally.falseSuccesses),
-                  static_cast<long long>(tally.falseAlarms));
+                  static_cast<long long>(tally.falseAlarms),
+                  static_cast<long long>(tally.calibrationsLost));
     }
   }
 
   int64_t falseSuccesses() const { return falseSuccesses_; }
+  int64_t calibrationsLost() const { return calibrationsLost_; }
   const std::vector<Finding>& findings() const { return findings_; }
 
  private:
@@ -211,6 +223,7 @@ class Matrix {
   std::vector<Finding> findings_;
   std::map<std::string, Tally> totals_;
   int64_t falseSuccesses_ = 0;
+  int64_t calibrationsLost_ = 0;
 };
 
 // The positions of the kind's events in each pass of the clean session: a
@@ -445,19 +458,20 @@ int main(int argc, char** argv) {
                  "                    [--files DIR] [--show N] [--part PART]...\n");
     return 2;
   }
-  std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
-              "sessions", "exit0-ok", "failed", "false-ok", "false-alm");
+  std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
+              "sessions", "exit0-ok", "failed", "false-ok", "false-alm", "cal-lost");
   Matrix matrix(settings);
   if (settings.only != "soak") PlacedSections(matrix, settings);
   if (settings.only.empty() || settings.only == "soak") SoakSection(matrix, settings);
 
   matrix.PrintTotals();
   std::printf("false successes: %lld\n", static_cast<long long>(matrix.falseSuccesses()));
+  std::printf("calibrations lost: %lld\n", static_cast<long long>(matrix.calibrationsLost()));
   if (!matrix.findings().empty()) std::filesystem::create_directories(settings.files);
   for (std::size_t i = 0; i < matrix.findings().size(); ++i) {
     const Finding& finding = matrix.findings()[i];
     std::printf("false success (%s): %s\n", finding.where.c_str(),
                 Replay(finding, i + 1, settings.files).c_str());
   }
-  return matrix.falseSuccesses() == 0 ? 0 : 1;
+  return matrix.falseSuccesses() == 0 && matrix.calibrationsLost() == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "hardware_time.h"
 #include "platform/text_object_file.h"
 #include "run/run.h"
+#include "sim/chip_map.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::optional<double> GoalSeconds(const Part& part) {
   if (&part == &isp84::Pic16f84a) return 7;
   if (&part == &isp84::Pic16f628a) return 12;
   if (&part == &isp84::Pic16f877a) return 15;
+  if (&part == &isp84::Pic12f675) return 6;
   return std::nullopt;
 }
 
@@ -34,10 +36,10 @@ Request RequestFor(const Part& part, Mode mode) {
   return {.mode = mode, .file = "chip", .part = &part};
 }
 
-// A full chip of the part, programmed from blank.
+// A full chip of the part, programmed from blank, as it leaves the factory.
 ChipContents Programmed(const Part& part, const std::string& file) {
   isp84::TextObjectFile objectFile(file);
-  return isp84::testing::RunSimulated({.chip = ChipContents(part), .objectFile = &objectFile},
+  return isp84::testing::RunSimulated({.chip = isp84::FactoryChip(part), .objectFile = &objectFile},
                                       RequestFor(part, Mode::Program))
       .chip;
 }
@@ -50,7 +52,7 @@ bool Succeeded(Mode mode, int exitCode) {
 
 void Measure(benchmark::State& state, const Part& part, Mode mode, bool programmed) {
   const std::string file = isp84::bench::FullChipFile(part);
-  const ChipContents chip = programmed ? Programmed(part, file) : ChipContents(part);
+  const ChipContents chip = programmed ? Programmed(part, file) : isp84::FactoryChip(part);
   const Request request = RequestFor(part, mode);
   double simulatedSeconds = 0;
   double wallSeconds = 0;

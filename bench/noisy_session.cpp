@@ -6,6 +6,7 @@
 #include "platform/text_object_file.h"
 #include "testing/chip_holds_file.h"
 #include "testing/memory_file_writer.h"
+#include "testing/memory_state_files.h"
 #include "testing/sim_run.h"
 
 namespace isp84::bench {
@@ -13,8 +14,24 @@ namespace {
 
 constexpr const char* ReadFile = "read.hex";
 
-bool EveryCellBlank(const ChipContents& chip) {
-  return chip == ChipContents(*chip.part);
+// Blank but for a factory calibration, which an erase keeps.
+bool EveryCellBlank(const ChipContents& chip, const ChipContents& start) {
+  ChipContents blank(*chip.part);
+  if (chip.part->calibration) SetCalibration(blank, CalibrationIn(start));
+  return chip == blank;
+}
+
+// The calibration as the session found it, on the chip or put back from the
+// state file by an erase without faults, which resumes a cut run first.
+bool CalibrationKept(const ChipContents& start, const ChipContents& end,
+                     testing::MemoryStateFiles& state) {
+  const Part& part = *start.part;
+  if (!part.calibration || CalibrationIn(end) == CalibrationIn(start)) return true;
+  if (state.files.empty()) return false;
+  const testing::SimRunOutcome next =
+      testing::RunSimulated({.chip = end, .state = &state},
+                            Request{.mode = Mode::Erase, .file = std::nullopt, .part = &part});
+  return CalibrationIn(next.chip) == CalibrationIn(start);
 }
 
 bool FileHoldsChip(const testing::MemoryFileWriter& files, const ChipContents& chip) {
@@ -33,24 +50,27 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
   settings.placedFaults = c.placed;
   TextObjectFile objectFile(c.file);
   testing::MemoryFileWriter files;
+  testing::MemoryStateFiles state;
+  const ChipContents start = c.chip.value_or(ChipContents(*c.part));
   const bool named = c.mode == Mode::Program || c.mode == Mode::Verify || c.mode == Mode::Read;
   const Request request{
       .mode = c.mode,
       .file = named ? std::optional<std::string>(c.mode == Mode::Read ? ReadFile : "chip")
                     : std::nullopt,
       .part = c.part};
-  const testing::SimRunOutcome run =
-      testing::RunSimulated({.settings = settings,
-                             .chip = c.chip.value_or(ChipContents(*c.part)),
-                             .objectFile = &objectFile,
-                             .files = &files},
-                            request);
+  const testing::SimRunOutcome run = testing::RunSimulated({.settings = settings,
+                                                            .chip = start,
+                                                            .objectFile = &objectFile,
+                                                            .files = &files,
+                                                            .state = &state},
+                                                           request);
   SessionOutcome outcome;
   outcome.exitCode = run.exitCode;
   outcome.faults = run.noiseFaults;
   outcome.promiseKept = c.mode == Mode::Read    ? FileHoldsChip(files, run.chip)
-                        : c.mode == Mode::Erase ? EveryCellBlank(run.chip)
+                        : c.mode == Mode::Erase ? EveryCellBlank(run.chip, start)
                                                 : testing::ChipHoldsFile(run.chip, c.file);
+  outcome.calibrationKept = CalibrationKept(start, run.chip, state);
   outcome.events = run.events;
   outcome.eventsAtVppRises = run.eventsAtVppRises;
   return outcome;

@@ -30,6 +30,10 @@ struct SessionOutcome {
   // What exit 0 promises: the chip holds the file (Program, Verify), the
   // file written holds the chip (Read), every cell reads blank (Erase).
   bool promiseKept = false;
+  // Whatever the exit code: a part's factory calibration is on the chip as
+  // the session found it, or in the state file, from which the next run,
+  // without faults, puts it back.
+  bool calibrationKept = true;
   CircuitEvents events{};
   std::vector<CircuitEvents> eventsAtVppRises{};
 };

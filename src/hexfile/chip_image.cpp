@@ -178,6 +178,18 @@ void SetCell(ChipContents& chip, ChipCell cell, uint16_t value) {
   chip.Cells(cell.region)[cell.index] = value & chip.part->Memory(cell.region).heldBits;
 }
 
+CalibrationWords CalibrationIn(const ChipContents& chip) {
+  const FactoryCalibration& calibration = *chip.part->calibration;
+  return {CellValue(chip, *ChipCellAt(*chip.part, calibration.osccalAddress)),
+          static_cast<uint16_t>(chip.config & calibration.configBits)};
+}
+
+void SetCalibration(ChipContents& chip, const CalibrationWords& values) {
+  const FactoryCalibration& calibration = *chip.part->calibration;
+  SetCell(chip, *ChipCellAt(*chip.part, calibration.osccalAddress), values.osccal);
+  chip.config = static_cast<uint16_t>((chip.config & ~calibration.configBits) | values.configBits);
+}
+
 std::string ChipImageText(const ChipContents& chip) {
   std::string text;
   for (const MemoryRegion& region : chip.part->memories) {

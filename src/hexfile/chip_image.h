@@ -44,6 +44,10 @@ int32_t WordAddressOf(const Part& part, ChipCell cell);
 uint16_t CellValue(const ChipContents& chip, ChipCell cell);
 // Keeps only the bits the cell implements.
 void SetCell(ChipContents& chip, ChipCell cell, uint16_t value);
+// A factory calibration as the chip holds it, and put in its place; only
+// for a part that has one.
+CalibrationWords CalibrationIn(const ChipContents& chip);
+void SetCalibration(ChipContents& chip, const CalibrationWords& values);
 
 // The chip image: Intel HEX with records of 16 bytes or fewer, CR LF line
 // ends and an end record; each word low byte first at byte address

@@ -73,10 +73,7 @@ void CalibrationKeeper::Keep(const CalibrationWords& values) {
 }
 
 void CalibrationKeeper::Take(const ChipContents& chip) {
-  if (!part_.calibration) return;
-  const FactoryCalibration& calibration = *part_.calibration;
-  Keep({CellValue(chip, *ChipCellAt(part_, calibration.osccalAddress)),
-        static_cast<uint16_t>(chip.config & calibration.configBits)});
+  if (part_.calibration) Keep(CalibrationIn(chip));
 }
 
 bool CalibrationKeeper::TakeFromChip() {
@@ -89,10 +86,7 @@ bool CalibrationKeeper::TakeFromChip() {
 ChipContents CalibrationKeeper::Blank() const {
   ChipContents blank(part_);
   if (const std::optional<CalibrationWords>& kept = words_.KeptCalibration()) {
-    const FactoryCalibration& calibration = *part_.calibration;
-    SetCell(blank, *ChipCellAt(part_, calibration.osccalAddress), kept->osccal);
-    blank.config =
-        static_cast<uint16_t>((blank.config & ~calibration.configBits) | kept->configBits);
+    SetCalibration(blank, *kept);
   }
   return blank;
 }

@@ -66,10 +66,7 @@ std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer&
   Layered layered{reading->chip, reading->chip};
   // The calibration kept is wanted whatever the file holds.
   if (const std::optional<CalibrationWords>& kept = words.KeptCalibration()) {
-    const FactoryCalibration& calibration = *part.calibration;
-    SetCell(layered.wanted, *ChipCellAt(part, calibration.osccalAddress), kept->osccal);
-    layered.wanted.config =
-        static_cast<uint16_t>((layered.wanted.config & ~calibration.configBits) | kept->configBits);
+    SetCalibration(layered.wanted, *kept);
   }
   RunPass(
       reader,

@@ -44,12 +44,7 @@ ChipCell EepromCellAt(const Part& part, uint16_t counter) {
 
 ChipContents FactoryChip(const Part& part) {
   ChipContents chip(part);
-  if (part.calibration) {
-    SetCell(chip, *ChipCellAt(part, part.calibration->osccalAddress),
-            FactoryCalibrationWords.osccal);
-    chip.config = static_cast<uint16_t>((chip.config & ~part.calibration->configBits) |
-                                        FactoryCalibrationWords.configBits);
-  }
+  if (part.calibration) SetCalibration(chip, FactoryCalibrationWords);
   return chip;
 }
 

@@ -80,12 +80,7 @@ std::string WithConfig(const std::string& file, const std::function<int32_t(int3
 
 // Whether the chip still holds what the factory wrote: a part's calibration.
 bool KeepsFactoryCalibration(const Part& part, const ChipContents& chip) {
-  if (!part.calibration) return true;
-  const ChipContents factory = FactoryChip(part);
-  const ChipCell osccal = *ChipCellAt(part, part.calibration->osccalAddress);
-  const uint16_t bits = part.calibration->configBits;
-  return CellValue(chip, osccal) == CellValue(factory, osccal) &&
-         (chip.config & bits) == (factory.config & bits);
+  return !part.calibration || CalibrationIn(chip) == FactoryCalibrationWords;
 }
 
 class EveryPart : public ::testing::TestWithParam<const Part*> {};
