@@ -16,8 +16,11 @@ uint16_t Below(std::mt19937_64& random, uint64_t bound) {
   return static_cast<uint16_t>(random() % bound);
 }
 
+// MCLR kept on: a chip locked out of programming mode is refused, not
+// something to judge.
 uint16_t UnprotectedConfig(const Part& part, uint16_t bits) {
-  return static_cast<uint16_t>((bits & part.config.implemented) | part.config.protection);
+  return static_cast<uint16_t>((bits & part.config.implemented) | part.config.protection |
+                               part.config.mclrEnable);
 }
 
 std::vector<uint16_t> Words(std::mt19937_64& random, std::size_t count, uint64_t bound) {

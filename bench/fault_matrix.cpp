@@ -108,6 +108,7 @@ struct Tally {
 };
 
 struct Finding {
+  const char* what;  // "false success" or "calibration lost"
   std::string where;
   SessionCase session;
 };
@@ -144,7 +145,6 @@ class Matrix {
   void Run(const std::string& section, const std::string& kind, const ModeCase& mode,
            const PartName& part, int64_t count, const std::function<SessionCase(int64_t)>& make) {
     Tally tally;
-    bool rowListed = false;
     std::mutex mutex;
     std::atomic<int64_t> next = 0;
     const auto work = [&] {
@@ -153,22 +153,22 @@ class Matrix {
         SessionCase session = make(i);
         const SessionOutcome outcome = RunSessionCase(session);
         ++own.sessions;
-        if (!outcome.calibrationKept) ++own.calibrationsLost;
+        const auto list = [&](const char* what) {
+          const std::lock_guard lock(mutex);
+          if (findings_.size() < settings_.show) {
+            findings_.push_back(
+                {what, section + " " + kind + " " + mode.name + " " + part.name, session});
+          }
+        };
+        // The first of each row is listed, as far as --show allows.
+        if (!outcome.calibrationKept && own.calibrationsLost++ == 0) list("calibration lost");
         if (outcome.exitCode != 0) {
           ++own.failed;
           if (outcome.faults == 0 && ShouldSucceed(mode)) ++own.falseAlarms;
         } else if (outcome.promiseKept) {
           ++own.kept;
         } else {
-          // The first of each row is listed, as far as --show allows.
-          if (own.falseSuccesses++ == 0) {
-            const std::lock_guard lock(mutex);
-            if (!rowListed && findings_.size() < settings_.show) {
-              findings_.push_back(
-                  {section + " " + kind + " " + mode.name + " " + part.name, std::move(session)});
-              rowListed = true;
-            }
-          }
+          if (own.falseSuccesses++ == 0) list("false success");
         }
       }
       const std::lock_guard lock(mutex);
@@ -470,7 +470,7 @@ int main(int argc, char** argv) {
   if (!matrix.findings().empty()) std::filesystem::create_directories(settings.files);
   for (std::size_t i = 0; i < matrix.findings().size(); ++i) {
     const Finding& finding = matrix.findings()[i];
-    std::printf("false success (%s): %s\n", finding.where.c_str(),
+    std::printf("%s (%s): %s\n", finding.what, finding.where.c_str(),
                 Replay(finding, i + 1, settings.files).c_str());
   }
   return matrix.falseSuccesses() == 0 && matrix.calibrationsLost() == 0 ? 0 : 1;

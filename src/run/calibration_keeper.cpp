@@ -48,6 +48,12 @@ std::optional<CalibrationWords> ParseState(const std::string& text,
   return CalibrationWords{*osccal, *bits};
 }
 
+// Whether a write of saved over cells that held it could have left chip: a
+// program-only cycle clears bits, never sets them.
+bool ClearedFrom(const CalibrationWords& chip, const CalibrationWords& saved) {
+  return (chip.osccal & ~saved.osccal) == 0 && (chip.configBits & ~saved.configBits) == 0;
+}
+
 }  // namespace
 
 CalibrationKeeper::CalibrationKeeper(Programmer& programmer, const Part& part,
@@ -104,8 +110,18 @@ std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
 }
 
 bool CalibrationKeeper::Save() {
-  if (!part_.calibration) return true;
+  // Already saved: a cut run's values, which this chip's cells no longer hold.
+  if (!part_.calibration || saved_) return true;
   Console& console = programmer_.console;
+  StateFiles& state = programmer_.platform.state;
+  const std::string path = state.PathOf(FileName());
+  // Another chip's values wait in the file; writing over them would lose them.
+  if (const std::optional<std::string> waiting = state.Read(FileName())) {
+    console.WriteLine("Calibration:        " + path +
+                      " holds another chip's, which it needs: not erasing. Put that chip in, "
+                      "or move the file away.");
+    return false;
+  }
   const std::optional<CalibrationWords> read = ReadProved();
   if (!read) {
     console.WriteLine(
@@ -119,8 +135,6 @@ bool CalibrationKeeper::Save() {
   }
   Keep(*read);
   const CalibrationWords& kept = *words_.KeptCalibration();
-  StateFiles& state = programmer_.platform.state;
-  const std::string path = state.PathOf(FileName());
   if (const std::error_code error = state.Write(FileName(), StateText(part_, chip_, kept))) {
     console.WriteLine("Calibration:        could not be saved to " + path + ": " + error.message() +
                       ", not erasing.");
@@ -157,9 +171,23 @@ bool CalibrationKeeper::WriteAndReadBack(const CalibrationWords& values) {
 }
 
 bool CalibrationKeeper::Restore() {
+  return !saved_ || WriteAndReadBack(*words_.KeptCalibration());
+}
+
+bool CalibrationKeeper::Settle() {
   if (!saved_) return true;
-  if (!WriteAndReadBack(*words_.KeptCalibration())) return false;
-  programmer_.platform.state.Remove(FileName());
+  const CalibrationWords& kept = *words_.KeptCalibration();
+  const std::optional<CalibrationWords> read = ReadProved();
+  StateFiles& state = programmer_.platform.state;
+  if (read != kept) {
+    programmer_.console.WriteLine(
+        "Calibration:        reads " +
+        (read ? ValuesText(*read, *part_.calibration) : std::string("differently each time")) +
+        ", not " + ValuesText(kept, *part_.calibration) + "; kept in " + state.PathOf(FileName()) +
+        ": run isp84 again on this chip.");
+    return false;
+  }
+  state.Remove(FileName());
   saved_ = false;
   return true;
 }
@@ -196,25 +224,31 @@ bool CalibrationKeeper::Resume() {
                              : " is not a calibration isp84 saved: left as it is"));
     return !saved;
   }
-  if (*chip == *saved) {
-    state.Remove(FileName());
-    return true;
-  }
   // Only cells an erase left blank, or a restore already wrote, take the
-  // saved values; a chip with a calibration of its own is another chip, or
-  // one put right since.
+  // saved values. Other values are another chip's, or one put right since,
+  // unless a write over the saved values could have left them: that clears
+  // bits, which only an erase sets again.
   const bool osccalOwn = chip->osccal != BlankWord && chip->osccal != saved->osccal;
   const bool bitsOwn =
       chip->configBits != calibration.configBits && chip->configBits != saved->configBits;
   if (osccalOwn || bitsOwn) {
-    console.WriteLine("Calibration:        " + path + " holds " + ValuesText(*saved, calibration) +
-                      ", this chip " + ValuesText(*chip, calibration) + ": left as they are");
-    return true;
+    if (!ClearedFrom(*chip, *saved)) {
+      console.WriteLine("Calibration:        " + path + " holds " +
+                        ValuesText(*saved, calibration) + ", this chip " +
+                        ValuesText(*chip, calibration) + ": left as they are");
+      return true;
+    }
+    console.WriteLine("Calibration:        " + ValuesText(*saved, calibration) +
+                      " from a cut run; this chip reads " + ValuesText(*chip, calibration) +
+                      ": put back after an erase");
+  } else if (*chip != *saved) {
+    console.Write("Calibration:        " + ValuesText(*saved, calibration) + " from a cut run");
+    if (!WriteAndReadBack(*saved)) return false;
+    console.WriteLine(" restored");
   }
-  console.Write("Calibration:        " + ValuesText(*saved, calibration) + " from a cut run");
-  if (!WriteAndReadBack(*saved)) return false;
-  console.WriteLine(" restored");
-  state.Remove(FileName());
+  // The file goes only when the run settles: its writes can still fail.
+  Keep(*saved);
+  saved_ = true;
   return true;
 }
 

@@ -30,16 +30,21 @@ class CalibrationKeeper {
   // them alike twice and saves them, saying where. False, with a line,
   // when they cannot be proved or saved: nothing may then be erased.
   bool Save();
-  // After the erase: writes the values back and reads them alike twice,
-  // then removes the state file. False, with a line, when they do not read
-  // back; the state file stays.
+  // After the erase: writes the values back and reads them alike twice.
+  // False, with a line, when they do not read back. The state file stays
+  // until Settle: a later write of the configuration word can still fail.
   bool Restore();
+  // At the end of a run that saved them: the chip reads them alike twice,
+  // and only then is the state file removed. False, with a line, when not.
+  bool Settle();
+
   // Where no erase came: writes a kept value the chip lacks (an OSCCAL
   // given for a lost one), as far as programming without an erase can.
   bool WriteWhereMissing(const ChipContents& chip);
-  // A run cut between the save and the read-back left its state file: the
-  // values go back onto a chip that lost them. False when they do not read
-  // back.
+  // A run cut between the save and the end left its state file: the values
+  // go back onto a chip that lost them, or are kept for the erase a chip
+  // needs whose cells hold them with bits cleared. False when they do not
+  // read back.
   bool Resume();
 
  private:

@@ -57,7 +57,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   console.Write("Erasing the chip");
   device.EraseProtectedDevice(part);
   device.BulkEraseEepromData(part);
-  const bool restored = keeper.Restore();
+  const bool restored = keeper.Restore() && keeper.Settle();
   console.EndLine();
   if (!restored) {
     device.LeaveRunning();

@@ -79,10 +79,12 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
     protectedAsAsked = ProtectAsAsked(device, console, part, words.ConfigFromFile());
   }
+  // The last write is done: a calibration saved must read back now.
+  const bool settled = keeper.Settle();
   device.LeaveRunning();
-  // A word that failed in either pass, or a protection not read back, is no
-  // success, whatever came after.
-  if (programmingErrors != 0 || !protectedAsAsked) return Failure;
+  // A word that failed in either pass, a protection not read back or a
+  // calibration not settled is no success, whatever came after.
+  if (programmingErrors != 0 || !protectedAsAsked || !settled) return Failure;
   return verified;
 }
 

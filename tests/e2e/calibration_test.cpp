@@ -13,6 +13,7 @@
 #include "testing/memory_object_file.h"
 #include "testing/memory_state_files.h"
 #include "testing/scratch_directory.h"
+#include "text/format.h"
 
 namespace isp84::testing {
 namespace {
@@ -219,6 +220,41 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"OscillatorBeforeTheRestore", &Phases::eraseBegins, 9, Cut::OscillatorStop},
         CutCase{"OscillatorDuringTheRestore", &Phases::osccalWritten, 0.5, Cut::OscillatorStop}),
     [](const auto& each) { return std::string(each.param.name); });
+
+// What a run saves before its erase, for the chip the tests program.
+std::string SavedState(uint16_t osccal, uint16_t bandGap) {
+  return "isp84 factory calibration, saved before a bulk erase\npart PIC12F675\n"
+         "device-id 0FC4\nosccal " +
+         HexWordText(osccal) + "\nconfig-bits " + HexWordText(bandGap) + "\n";
+}
+constexpr const char* StateFile = "12f675-0FC4.calibration";
+
+// A write of the configuration word after the restore (the programming
+// pass's, the protection's) can fail and clear bits; the state file waits
+// for it, and the next run erases and puts the values back.
+TEST(Calibration, CellsThatAFailedWriteClearedArePutRightByTheNextRun) {
+  ChipContents damaged = Programmed(0x3001);
+  damaged.config &= static_cast<uint16_t>(~BandGapBits);
+  damaged.program[Osccal] = 0x3400;
+  MemoryStateFiles state;
+  state.files[StateFile] = SavedState(0x3480, 0x2000);
+  const SessionResult next = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), damaged, state);
+  EXPECT_EQ(next.exitCode, 0) << next.screen;
+  EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << next.screen;
+  EXPECT_TRUE(state.files.empty()) << next.screen;
+}
+
+// Values saved for a chip that is not in the socket are its only copy.
+TEST(Calibration, AnotherChipsSavedValuesAreNeverWrittenOver) {
+  MemoryStateFiles state;
+  state.files[StateFile] = SavedState(0x3450, 0x1000);
+  const ChipContents chip = Programmed(0x0000);
+  const SessionResult run = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), chip, state);
+  EXPECT_EQ(run.exitCode, 1) << run.screen;
+  EXPECT_EQ(run.chip, chip);
+  EXPECT_EQ(state.files[StateFile], SavedState(0x3450, 0x1000));
+  EXPECT_NE(run.screen.find("holds another chip's"), std::string::npos) << run.screen;
+}
 
 // The simulated chip is as strict as DS41191D.
 TEST(CalibratedChip, EraseTakesTheCalibrationAndProtectionHidesAllButOsccal) {
