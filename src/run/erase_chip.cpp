@@ -33,7 +33,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
   DeviceCommands& device = programmer.device;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   // A blank chip and an empty socket read alike: only cells that were set
@@ -57,6 +57,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   if (!after) return Unreliable(device, console);
   device.LeaveRunning();
   const int notBlank = CellsNotBlank(after->chip);
+  programmer.report.cellsNotBlank = notBlank;
   console.RestartLine();
   if (notBlank != 0) {
     console.WriteLine("Erase done:         " + std::to_string(notBlank) +

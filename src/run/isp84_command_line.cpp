@@ -73,6 +73,12 @@ constexpr Option<Request> Isp84Options[] = {
       "the circuit switches the chip's VDD on D6: enter programming\n"
       "mode Vpp first on the parts that ask for it"},
      TakeSwitch<&Request::vddSwitch>},
+    {{"--json", "",
+      "at the end, one JSON object on standard output saying what the\n"
+      "run saw and did; the text goes to standard error"},
+     TakeSwitch<&Request::json>},
+    {{"-q, --quiet", "", "print no text, only the JSON object with --json"},
+     TakeSwitch<&Request::quiet>},
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},

@@ -133,6 +133,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     }
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::ProgramMemory);
   }
   // The ID locations as one row of loads from the configuration load (DS39589B
   // Figure 2-4, p.11); the configuration word alone at 0x2007.
@@ -145,6 +146,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     }
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::IdLocation);
   }
   if (wanted.config != chip.config) {
     ShowWordLine(console, Region::ConfigWord, ConfigWordAddress, wanted.config);
@@ -153,6 +155,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     device.LoadProgramData(wanted.config);
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::ConfigWord);
   }
   const int32_t eeprom = part.Memory(Region::EepromData).first;
   for (std::size_t i = 0; i < wanted.eeprom.size(); ++i) {
@@ -163,6 +166,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     device.LoadEepromData(wanted.eeprom[i]);
     device.BeginProgramming(part.eepromWrite);
     ++written;
+    words.CountWritten(Region::EepromData);
   }
   console.RestartLine();
   console.WriteLine("Programming done:   " + std::to_string(written) +

@@ -32,8 +32,10 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   const std::optional<ObjectFileSummary> file =
       CheckObjectFile(*request.file, platform.objectFile, reader, console);
   if (!file) return Failure;
+  programmer.report.file = *request.file;
+  programmer.report.checksum = file->checksum;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
     platform.objectFile.Close();
     return Failure;
@@ -54,7 +56,7 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   CheckProtection(device, console, part, socket.chip);
-  WordProgrammer words(device, console, part);
+  WordProgrammer words(device, console, part, programmer.report.regions);
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
     programmingErrors = RowProgrammingPass(reader, words, device, part, console);

@@ -32,6 +32,10 @@ struct Request {
   // entered Vpp first where the part asks for it.
   bool vddSwitch = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
+  // One JSON object on standard output at the end; the text for a person
+  // goes to standard error.
+  bool json = false;
+  bool quiet = false;  // no text for a person at all
 };
 
 }  // namespace isp84

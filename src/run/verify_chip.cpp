@@ -19,7 +19,9 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   const std::optional<ObjectFileSummary> summary =
       CheckObjectFile(*request.file, file, reader, console);
   if (!summary) return Failure;
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  programmer.report.file = *request.file;
+  programmer.report.checksum = summary->checksum;
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
     file.Close();
     return Failure;
@@ -31,7 +33,7 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     file.Close();
     return Failure;
   }
-  WordProgrammer words(device, console, part);
+  WordProgrammer words(device, console, part, programmer.report.regions);
   const int verified = VerifyPass(reader, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);
