@@ -14,10 +14,13 @@ int main(int argc, char** argv) {
     return isp84::AnswerCommandLine("isp84", line.action, line.error, isp84::Isp84Usage());
   }
   if (line.request.listParts) return isp84::ListParts("isp84", line.request);
+  int logError = 0;
+  const auto log = isp84::OpenLog("isp84", line.request, logError);
+  if (logError != 0) return logError;
   std::string error;
   const auto hardware = isp84::HardwarePlatform::Open(line.request, error);
   if (!hardware) return isp84::Report("isp84", error, 1);
   isp84::RunReport report;
   const int exitCode = isp84::RunProgrammer(hardware->platform(), line.request, report);
-  return isp84::FinishRun("isp84", line.request, report, exitCode);
+  return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
 }

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     return isp84::AnswerCommandLine("isp84-sim", isp84.action, isp84.error, help);
   }
   if (isp84.request.listParts) return isp84::ListParts("isp84-sim", isp84.request);
+  int logError = 0;
+  const auto log = isp84::OpenLog("isp84-sim", isp84.request, logError);
+  if (logError != 0) return logError;
   std::string error;
   // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
   if (!isp84::ParsePortChoice(isp84.request.port, error))
@@ -31,5 +34,5 @@ int main(int argc, char** argv) {
   isp84::RunReport report;
   const int exitCode =
       sim->Finish("isp84-sim", isp84::RunProgrammer(sim->platform(), isp84.request, report));
-  return isp84::FinishRun("isp84-sim", isp84.request, report, exitCode);
+  return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/append_log.h"
 #include "platform/console.h"
 #include "run/request.h"
 #include "run/run_report.h"
@@ -17,10 +18,17 @@ std::unique_ptr<Console> HumanConsole(const Request& request);
 // code: 0, or the error's number when standard output cannot be written.
 int ListParts(std::string_view program, const Request& request);
 
-// After the run: with --json, the report on standard output. Returns the
-// program's exit code: the run's, or where the report cannot be written,
-// after one line on standard error, the error's number when the run had
-// succeeded.
-int FinishRun(std::string_view program, const Request& request, RunReport& report, int exitCode);
+// --log: the log opened before the run, so that a log that cannot be had
+// keeps the chip untouched. Null when none is asked for; else null, with
+// one line on standard error and the error's number in exitCode, when it
+// cannot be opened.
+std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& request, int& exitCode);
+
+// After the run: its line in the log, then with --json the report on
+// standard output. Returns the program's exit code: the run's, or where
+// either cannot be written, after one line on standard error, the error's
+// number when the run had succeeded.
+int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
+              int exitCode);
 
 }  // namespace isp84

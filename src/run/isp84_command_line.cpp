@@ -50,6 +50,11 @@ bool TakeForce(std::string_view, Request& request, std::string&) {
   return true;
 }
 
+bool TakeLog(std::string_view file, Request& request, std::string&) {
+  request.logFile = std::string(file);
+  return true;
+}
+
 constexpr Option<Request> Isp84Options[] = {
     {{"--read", "FILE", "read the whole chip into FILE, an Intel HEX chip image"},
      TakeModeWithFile<Mode::Read>},
@@ -77,6 +82,10 @@ constexpr Option<Request> Isp84Options[] = {
       "at the end, one JSON object on standard output saying what the\n"
       "run saw and did; the text goes to standard error"},
      TakeSwitch<&Request::json>},
+    {{"--log", "FILE",
+      "append one JSON line saying how the run went to FILE, opened\n"
+      "before the chip is touched"},
+     TakeLog},
     {{"-q, --quiet", "", "print no text, only the JSON object with --json"},
      TakeSwitch<&Request::quiet>},
     {{"-P, --port", "PORT",

@@ -36,6 +36,8 @@ struct Request {
   // goes to standard error.
   bool json = false;
   bool quiet = false;  // no text for a person at all
+  // A JSON Lines record of the run appended to this file, opened before the run.
+  std::optional<std::string> logFile;
 };
 
 }  // namespace isp84
