@@ -10,11 +10,12 @@ namespace isp84 {
 
 // What isp84 is asked to do with the chip.
 enum class Mode {
-  Program,  // program and verify the object file, or without one give a reset cycle
-  Read,     // read the whole chip into a chip image file
-  Verify,   // compare the chip with the object file, writing nothing
-  Erase,    // erase every cell, protected or not
-  Check,    // diagnose the programmer, writing nothing
+  Program,     // program and verify the object file, or without one give a reset cycle
+  Read,        // read the whole chip into a chip image file
+  Verify,      // compare the chip with the object file, writing nothing
+  Erase,       // erase every cell, protected or not
+  Check,       // diagnose the programmer, writing nothing
+  BlankCheck,  // list every cell that does not read blank, writing nothing
 };
 
 struct Request {
@@ -37,7 +38,7 @@ struct Request {
   bool json = false;
   bool quiet = false;  // no text for a person at all
   // A JSON Lines record of the run appended to this file, opened before the run.
-  std::optional<std::string> logFile;
+  std::optional<std::string> logFile{};
 };
 
 }  // namespace isp84
