@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "hexfile/chip_image.h"
+#include "run/blank_cells.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -8,18 +9,6 @@
 
 namespace isp84 {
 namespace {
-
-// The cells that do not read as a blank chip's.
-int CellsNotBlank(const ChipContents& chip) {
-  const ChipContents blank(*chip.part);
-  int count = 0;
-  for (const MemoryRegion& memory : chip.part->memories) {
-    const auto cells = chip.Cells(memory.region);
-    const auto blanks = blank.Cells(memory.region);
-    for (std::size_t i = 0; i < cells.size(); ++i) count += cells[i] != blanks[i] ? 1 : 0;
-  }
-  return count;
-}
 
 int Unreliable(DeviceCommands& device, Console& console) {
   device.LeaveRunning();
@@ -56,7 +45,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   const std::optional<ChipReading> after = ReadChip(device, part, ReadingProgress(console));
   if (!after) return Unreliable(device, console);
   device.LeaveRunning();
-  const int notBlank = CellsNotBlank(after->chip);
+  const auto notBlank = static_cast<int>(CellsNotBlank(after->chip).size());
   programmer.report.cellsNotBlank = notBlank;
   console.RestartLine();
   if (notBlank != 0) {

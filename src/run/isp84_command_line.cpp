@@ -15,6 +15,8 @@ std::string_view ModeOption(Mode mode) {
       return "--erase";
     case Mode::Check:
       return "--check";
+    case Mode::BlankCheck:
+      return "--blank-check";
     case Mode::Program:
       break;
   }
@@ -64,6 +66,8 @@ constexpr Option<Request> Isp84Options[] = {
     {{"--erase", "", "erase every cell of the chip, code-protected or not"}, TakeMode<Mode::Erase>},
     {{"--check", "", "diagnose the programmer step by step, writing nothing"},
      TakeMode<Mode::Check>},
+    {{"--blank-check", "", "list every cell that does not read blank, writing nothing"},
+     TakeMode<Mode::BlankCheck>},
     {{"-p, --part", "PART",
       "the part in the socket (--list-parts); default: the part\n"
       "its device ID names, else a PIC16C84"},

@@ -25,6 +25,8 @@ int RunMode(Programmer& programmer, const Request& request) {
       return VerifyChip(programmer, request);
     case Mode::Erase:
       return EraseChip(programmer, request);
+    case Mode::BlankCheck:
+      return BlankCheckChip(programmer, request);
     case Mode::Program:
     case Mode::Check:
       break;

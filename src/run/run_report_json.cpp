@@ -19,6 +19,8 @@ std::string_view ModeName(const Request& request) {
       return "erase";
     case Mode::Check:
       return "check";
+    case Mode::BlankCheck:
+      return "blank-check";
     case Mode::Program:
       break;
   }
