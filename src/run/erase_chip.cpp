@@ -2,6 +2,7 @@
 
 #include "hexfile/chip_image.h"
 #include "run/blank_cells.h"
+#include "run/erase_first.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -35,12 +36,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
     ExplainBlankOrEmpty(console);
     return BlankOrEmpty;
   }
-  // The erase that lifts code protection clears everything but EE data on
-  // an unprotected chip; EE data then gets its own bulk erase.
-  console.Write("Erasing the chip");
-  device.EraseProtectedDevice(part);
-  device.BulkEraseEepromData(part);
-  console.EndLine();
+  EraseWholeChip(device, console, part);
 
   const std::optional<ChipReading> after = ReadChip(device, part, ReadingProgress(console));
   if (!after) return Unreliable(device, console);

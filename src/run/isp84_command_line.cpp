@@ -68,6 +68,14 @@ constexpr Option<Request> Isp84Options[] = {
      TakeMode<Mode::Check>},
     {{"--blank-check", "", "list every cell that does not read blank, writing nothing"},
      TakeMode<Mode::BlankCheck>},
+    {{"-e, --erase-first", "",
+      "erase the whole chip before programming: it then holds the\n"
+      "file, and blanks where the file says nothing"},
+     TakeSwitch<&Request::eraseFirst>},
+    {{"--keep-ee", "",
+      "read the EE data before anything erases it and write it back;\n"
+      "the file's own EE bytes stand over it"},
+     TakeSwitch<&Request::keepEe>},
     {{"-p, --part", "PART",
       "the part in the socket (--list-parts); default: the part\n"
       "its device ID names, else a PIC16C84"},
@@ -103,6 +111,11 @@ constexpr Option<Request> Isp84Options[] = {
 std::string Disagreement(const Request& request, const CommandLine& line) {
   if (request.overwrite == Overwrite::Allow && request.mode != Mode::Read) {
     return "--force goes with --read";
+  }
+  if ((request.eraseFirst || request.keepEe) &&
+      (request.mode != Mode::Program || line.operands.empty())) {
+    return std::string(request.eraseFirst ? "--erase-first" : "--keep-ee") +
+           " goes with programming a FILE";
   }
   if (request.mode != Mode::Program && !line.operands.empty()) {
     return std::string(ModeOption(request.mode)) + " takes no FILE besides its own, got '" +

@@ -5,6 +5,7 @@
 #include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "link/link.h"
+#include "run/erase_first.h"
 #include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
@@ -55,17 +56,27 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
+  std::optional<std::vector<uint16_t>> keptEe;
+  if (request.keepEe) {
+    keptEe = ReadEeDataToKeep(device, console, part, socket.chip);
+    if (!keptEe) {
+      platform.objectFile.Close();
+      return Failure;
+    }
+  }
   CheckProtection(device, console, part, socket.chip);
+  if (request.eraseFirst) EraseWholeChip(device, console, part);
   WordProgrammer words(device, console, part, programmer.report.regions);
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors = RowProgrammingPass(reader, words, device, part, console);
+    programmingErrors += RowProgrammingPass(reader, words, device, part, console);
   } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
              !EraseWhereProgrammingCannotReach(reader, words, device, part, console)) {
-    programmingErrors = 1;
+    programmingErrors += 1;
   } else {
-    programmingErrors = ProgrammingPass(reader, words, console);
+    programmingErrors += ProgrammingPass(reader, words, console);
   }
+  if (keptEe) programmingErrors += RestoreEeData(device, words, console, part, *keptEe);
   const int verified = VerifyPass(reader, words, device, part, console);
   platform.objectFile.Close();
 

@@ -32,6 +32,10 @@ struct Request {
   // The circuit switches the chip's VDD on its D6 line: programming mode is
   // entered Vpp first where the part asks for it.
   bool vddSwitch = false;
+  // Program: every cell erased before the file is programmed.
+  bool eraseFirst = false;
+  // Program: the EE bytes read before anything erases them, and written back.
+  bool keepEe = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
   // One JSON object on standard output at the end; the text for a person
   // goes to standard error.
