@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -6,6 +5,7 @@
 #include "program_messages.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
+#include "run_outputs.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -13,12 +13,14 @@ int main(int argc, char** argv) {
   if (line.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84", line.action, line.error, isp84::Isp84Usage());
   }
-  if (line.request.listParts) {
-    std::fputs(isp84::PartList().c_str(), stdout);
-    return 0;
-  }
+  if (line.request.listParts) return isp84::ListParts("isp84", line.request);
+  int logError = 0;
+  const auto log = isp84::OpenLog("isp84", line.request, logError);
+  if (logError != 0) return logError;
   std::string error;
-  const auto hardware = isp84::HardwarePlatform::Open(line.request.port, error);
+  const auto hardware = isp84::HardwarePlatform::Open(line.request, error);
   if (!hardware) return isp84::Report("isp84", error, 1);
-  return isp84::RunProgrammer(hardware->platform(), line.request);
+  isp84::RunReport report;
+  const int exitCode = isp84::RunProgrammer(hardware->platform(), line.request, report);
+  return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
 }

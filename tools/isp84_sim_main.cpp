@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -6,6 +5,7 @@
 #include "program_messages.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
+#include "run_outputs.h"
 #include "sim/sim_options.h"
 #include "sim_platform.h"
 
@@ -21,15 +21,18 @@ int main(int argc, char** argv) {
   if (isp84.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84-sim", isp84.action, isp84.error, help);
   }
-  if (isp84.request.listParts) {
-    std::fputs(isp84::PartList().c_str(), stdout);
-    return 0;
-  }
+  if (isp84.request.listParts) return isp84::ListParts("isp84-sim", isp84.request);
+  int logError = 0;
+  const auto log = isp84::OpenLog("isp84-sim", isp84.request, logError);
+  if (logError != 0) return logError;
   std::string error;
   // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
   if (!isp84::ParsePortChoice(isp84.request.port, error))
     return isp84::Report("isp84-sim", error, 1);
   const auto sim = isp84::SimPlatform::Create(line.settings, isp84.request, error);
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
-  return sim->Finish("isp84-sim", isp84::RunProgrammer(sim->platform(), isp84.request));
+  isp84::RunReport report;
+  const int exitCode =
+      sim->Finish("isp84-sim", isp84::RunProgrammer(sim->platform(), isp84.request, report));
+  return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
 }

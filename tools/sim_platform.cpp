@@ -2,6 +2,7 @@
 
 #include "program_messages.h"
 #include "run/object_file_name.h"
+#include "run_outputs.h"
 #include "sim/output_files.h"
 
 namespace isp84 {
@@ -19,7 +20,7 @@ std::unique_ptr<SimPlatform> SimPlatform::Create(const SimSettings& settings,
   board.vddSwitch = request.vddSwitch;
   std::unique_ptr<SimSession> session = SimSession::Create(board, error);
   if (!session) return nullptr;
-  return std::unique_ptr<SimPlatform>(new SimPlatform(std::move(session)));
+  return std::unique_ptr<SimPlatform>(new SimPlatform(std::move(session), HumanConsole(request)));
 }
 
 int SimPlatform::Finish(std::string_view program, int exitCode) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux_console.h"
 #include "platform/linux_file_writer.h"
 #include "platform/linux_object_file.h"
 #include "platform/linux_state_files.h"
@@ -40,7 +39,7 @@ class SimPlatform {
                                              std::string& error);
 
   Platform platform() {
-    return {session_->port(), session_->clock(),      stop_, console_, objectFile_, files_,
+    return {session_->port(), session_->clock(),      stop_, *console_, objectFile_, files_,
             state_,           "the simulated circuit"};
   }
   // Ends the session, writing the files the settings name, and gives the
@@ -49,12 +48,12 @@ class SimPlatform {
   int Finish(std::string_view program, int exitCode);
 
  private:
-  explicit SimPlatform(std::unique_ptr<SimSession> session)
-      : session_(std::move(session)), stop_(session_->stop()) {}
+  SimPlatform(std::unique_ptr<SimSession> session, std::unique_ptr<Console> console)
+      : session_(std::move(session)), stop_(session_->stop()), console_(std::move(console)) {}
 
   std::unique_ptr<SimSession> session_;
   EitherStopRequest stop_;
-  LinuxConsole console_;
+  std::unique_ptr<Console> console_;
   LinuxObjectFile objectFile_{stop_};
   LinuxFileWriter files_;
   LinuxStateFiles state_{UserStateDirectory()};

@@ -78,10 +78,12 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
     if (region == Region::ProgramMemory) device_.LoadProgramData(target);
     if (region == Region::EepromData) device_.LoadEepromData(target);
     device_.BeginProgramming(CycleFor(region, firstRead));
+    ++TallyOf(tallies_, region).written;
   }
 
   const int32_t readBack = Read(region);
   if (Holds(wordAddress, readBack, target)) return true;
+  ++TallyOf(tallies_, region).programErrors;
   if (readBack == BlankWord) ++blankFailures_;
   console_.Bell();
   console_.Write(" ! NOT VERIFIED, Device = ");
@@ -91,7 +93,12 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
 
 bool WordProgrammer::VerifyWord(int32_t wordAddress, int32_t dataValue, int32_t chipWord) {
   const int32_t target = TargetValue(wordAddress, dataValue);
-  return part_.RegionOf(wordAddress) == Region::Illegal || Holds(wordAddress, chipWord, target);
+  const Region region = part_.RegionOf(wordAddress);
+  RegionTally& tally = TallyOf(tallies_, region);
+  ++tally.fileWords;
+  if (region == Region::Illegal || Holds(wordAddress, chipWord, target)) return true;
+  ++tally.verifyErrors;
+  return false;
 }
 
 }  // namespace isp84

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -9,12 +10,30 @@
 
 namespace isp84 {
 
+// What the passes did in one region, for a report a script reads.
+struct RegionTally {
+  int32_t fileWords = 0;      // the words of the file compared in the verify pass
+  int32_t written = 0;        // words, or rows, a programming cycle was begun for
+  int32_t programErrors = 0;  // words that did not read back as wanted
+  int32_t verifyErrors = 0;   // words the verify pass found otherwise
+};
+// Indexed by Region; Illegal counts the words outside the part's map.
+using RegionTallies = std::array<RegionTally, 5>;
+
+inline RegionTally& TallyOf(RegionTallies& tallies, Region region) {
+  return tallies[static_cast<std::size_t>(region)];
+}
+
 // Programs and verifies single words of the object file, wherever they lie
 // in the part's memory map, and keeps the file's configuration bits.
 class WordProgrammer {
  public:
-  WordProgrammer(DeviceCommands& device, Console& console, const Part& part)
-      : device_(device), console_(console), part_(part), configFromFile_(part.config.implemented) {}
+  WordProgrammer(DeviceCommands& device, Console& console, const Part& part, RegionTallies& tallies)
+      : device_(device),
+        console_(console),
+        part_(part),
+        tallies_(tallies),
+        configFromFile_(part.config.implemented) {}
 
   // Prints the word's progress line; programs the word only when the chip
   // holds something else. False when it does not read back as wanted.
@@ -22,6 +41,9 @@ class WordProgrammer {
   // Compares silently with chipWord, what the chip holds at wordAddress as
   // read. False when it is something else.
   bool VerifyWord(int32_t wordAddress, int32_t dataValue, int32_t chipWord);
+
+  // A cycle begun for the region outside ProgramWord: a row, or a word of one.
+  void CountWritten(Region region) { ++TallyOf(tallies_, region).written; }
 
   // The value to load and compare; protection stays off during the passes.
   int32_t TargetValue(int32_t wordAddress, int32_t dataValue);
@@ -50,6 +72,7 @@ class WordProgrammer {
   DeviceCommands& device_;
   Console& console_;
   const Part& part_;
+  RegionTallies& tallies_;
   int32_t configFromFile_;
   int32_t blankFailures_ = 0;
   std::optional<CalibrationWords> kept_;

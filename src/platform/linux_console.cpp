@@ -9,14 +9,16 @@
 
 namespace isp84 {
 
-LinuxConsole::LinuxConsole() : isTerminal_(isatty(STDOUT_FILENO) == 1) {
+LinuxConsole::LinuxConsole(int fd) : fd_(fd), isTerminal_(isatty(fd) == 1) {
   // A closed pipe is then reported as a failed write, with its own exit code.
   std::signal(SIGPIPE, SIG_IGN);
 }
 
 void LinuxConsole::Put(std::string_view text) {
-  if (const int error = WriteAll(STDOUT_FILENO, text); error != 0) {
-    FailIo("cannot write to standard output", error);
+  if (const int error = WriteAll(fd_, text); error != 0) {
+    FailIo(
+        fd_ == STDERR_FILENO ? "cannot write to standard error" : "cannot write to standard output",
+        error);
   }
 }
 

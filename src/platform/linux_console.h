@@ -4,13 +4,14 @@
 
 namespace isp84 {
 
-// Standard output, unbuffered. Only a terminal rewrites a line in place and
+// Standard output (or standard error, where standard output carries a
+// report for a script), unbuffered. Only a terminal rewrites a line in place and
 // ends lines with CR LF; in a log each progress line ends with a line end of
 // its own, LF. A console ignores
 // SIGPIPE for the whole process, so that a write to a closed pipe fails.
 class LinuxConsole : public Console {
  public:
-  LinuxConsole();
+  explicit LinuxConsole(int fd = 1);
   void ClearToEndOfLine() override;
 
  protected:
@@ -18,6 +19,7 @@ class LinuxConsole : public Console {
   void Put(std::string_view text) override;
 
  private:
+  int fd_;
   bool isTerminal_;
 };
 

@@ -89,14 +89,6 @@ bool CalibrationKeeper::TakeFromChip() {
   return read.has_value();
 }
 
-ChipContents CalibrationKeeper::Blank() const {
-  ChipContents blank(part_);
-  if (const std::optional<CalibrationWords>& kept = words_.KeptCalibration()) {
-    SetCalibration(blank, *kept);
-  }
-  return blank;
-}
-
 std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
   std::vector<CalibrationWords> reads;
   for (int read = 0; read < MostReads; ++read) {

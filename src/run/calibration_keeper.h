@@ -24,8 +24,6 @@ class CalibrationKeeper {
   void Take(const ChipContents& chip);
   // The same from two reads alike of the chip itself; false when no two agree.
   bool TakeFromChip();
-  // A blank chip of the part, with the calibration kept.
-  ChipContents Blank() const;
   // Before a bulk erase of program memory: proves the values by reading
   // them alike twice and saves them, saying where. False, with a line,
   // when they cannot be proved or saved: nothing may then be erased.

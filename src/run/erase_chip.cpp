@@ -1,7 +1,9 @@
 #include <optional>
 
 #include "hexfile/chip_image.h"
+#include "run/blank_cells.h"
 #include "run/calibration_keeper.h"
+#include "run/erase_first.h"
 #include "run/modes.h"
 #include "run/part_recognition.h"
 #include "run/read_chip.h"
@@ -9,17 +11,6 @@
 
 namespace isp84 {
 namespace {
-
-// The cells that do not read as blank's.
-int CellsNotBlank(const ChipContents& chip, const ChipContents& blank) {
-  int count = 0;
-  for (const MemoryRegion& memory : chip.part->memories) {
-    const auto cells = chip.Cells(memory.region);
-    const auto blanks = blank.Cells(memory.region);
-    for (std::size_t i = 0; i < cells.size(); ++i) count += cells[i] != blanks[i] ? 1 : 0;
-  }
-  return count;
-}
 
 int Unreliable(DeviceCommands& device, Console& console) {
   device.LeaveRunning();
@@ -33,7 +24,7 @@ int EraseChip(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
   DeviceCommands& device = programmer.device;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   // A blank chip and an empty socket read alike: only cells that were set
@@ -46,20 +37,9 @@ int EraseChip(Programmer& programmer, const Request& request) {
     ExplainBlankOrEmpty(console);
     return BlankOrEmpty;
   }
-  WordProgrammer words(device, console, part);
+  WordProgrammer words(device, console, part, programmer.report.regions);
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
-  if (!keeper.Resume() || !keeper.Save()) {
-    device.LeaveRunning();
-    return Failure;
-  }
-  // The erase that lifts code protection clears everything but EE data on
-  // an unprotected chip; EE data then gets its own bulk erase.
-  console.Write("Erasing the chip");
-  device.EraseProtectedDevice(part);
-  device.BulkEraseEepromData(part);
-  const bool restored = keeper.Restore() && keeper.Settle();
-  console.EndLine();
-  if (!restored) {
+  if (!keeper.Resume() || !EraseWholeChip(device, console, part, keeper) || !keeper.Settle()) {
     device.LeaveRunning();
     return Failure;
   }
@@ -67,7 +47,8 @@ int EraseChip(Programmer& programmer, const Request& request) {
   const std::optional<ChipReading> after = ReadChip(device, part, ReadingProgress(console));
   if (!after) return Unreliable(device, console);
   device.LeaveRunning();
-  const int notBlank = CellsNotBlank(after->chip, keeper.Blank());
+  const auto notBlank = static_cast<int>(CellsNotBlank(after->chip).size());
+  programmer.report.cellsNotBlank = notBlank;
   console.RestartLine();
   if (notBlank != 0) {
     console.WriteLine("Erase done:         " + std::to_string(notBlank) +

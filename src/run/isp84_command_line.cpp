@@ -17,6 +17,8 @@ std::string_view ModeOption(Mode mode) {
       return "--erase";
     case Mode::Check:
       return "--check";
+    case Mode::BlankCheck:
+      return "--blank-check";
     case Mode::Program:
       break;
   }
@@ -65,6 +67,11 @@ bool TakeForce(std::string_view, Request& request, std::string&) {
   return true;
 }
 
+bool TakeLog(std::string_view file, Request& request, std::string&) {
+  request.logFile = std::string(file);
+  return true;
+}
+
 constexpr Option<Request> Isp84Options[] = {
     {{"--read", "FILE", "read the whole chip into FILE, an Intel HEX chip image"},
      TakeModeWithFile<Mode::Read>},
@@ -74,6 +81,16 @@ constexpr Option<Request> Isp84Options[] = {
     {{"--erase", "", "erase every cell of the chip, code-protected or not"}, TakeMode<Mode::Erase>},
     {{"--check", "", "diagnose the programmer step by step, writing nothing"},
      TakeMode<Mode::Check>},
+    {{"--blank-check", "", "list every cell that does not read blank, writing nothing"},
+     TakeMode<Mode::BlankCheck>},
+    {{"-e, --erase-first", "",
+      "erase the whole chip before programming: it then holds the\n"
+      "file, and blanks where the file says nothing"},
+     TakeSwitch<&Request::eraseFirst>},
+    {{"--keep-ee", "",
+      "read the EE data before anything erases it and write it back;\n"
+      "the file's own EE bytes stand over it"},
+     TakeSwitch<&Request::keepEe>},
     {{"-p, --part", "PART",
       "the part in the socket (--list-parts); default: the part\n"
       "its device ID names, else a PIC16C84"},
@@ -96,6 +113,16 @@ constexpr Option<Request> Isp84Options[] = {
       "write OSCCAL as WORD, a RETLW such as 3480: the way back\n"
       "for a chip whose calibration is lost"},
      TakeOsccal},
+    {{"--json", "",
+      "at the end, one JSON object on standard output saying what the\n"
+      "run saw and did; the text goes to standard error"},
+     TakeSwitch<&Request::json>},
+    {{"--log", "FILE",
+      "append one JSON line saying how the run went to FILE, opened\n"
+      "before the chip is touched"},
+     TakeLog},
+    {{"-q, --quiet", "", "print no text, only the JSON object with --json"},
+     TakeSwitch<&Request::quiet>},
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},
@@ -110,6 +137,11 @@ std::string Disagreement(const Request& request, const CommandLine& line) {
   }
   if (request.overwriteCalibration && request.osccal) {
     return "--osccal and --overwrite-calibration name different values for OSCCAL";
+  }
+  if ((request.eraseFirst || request.keepEe) &&
+      (request.mode != Mode::Program || line.operands.empty())) {
+    return std::string(request.eraseFirst ? "--erase-first" : "--keep-ee") +
+           " goes with programming a FILE";
   }
   if (request.mode != Mode::Program && !line.operands.empty()) {
     return std::string(ModeOption(request.mode)) + " takes no FILE besides its own, got '" +

@@ -12,5 +12,6 @@ int ReadChipToFile(Programmer& programmer, const Request& request);
 int VerifyChip(Programmer& programmer, const Request& request);
 int EraseChip(Programmer& programmer, const Request& request);
 int CheckProgrammer(Programmer& programmer, const Request& request);
+int BlankCheckChip(Programmer& programmer, const Request& request);
 
 }  // namespace isp84

@@ -112,4 +112,11 @@ PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Re
   return socket;
 }
 
+PartInSocket ReadPartInSocket(Programmer& programmer, const Request& request) {
+  const PartInSocket socket = ReadPartInSocket(programmer.device, programmer.console, request);
+  programmer.report.chip = socket.chip;
+  programmer.report.part = socket.part;
+  return socket;
+}
+
 }  // namespace isp84

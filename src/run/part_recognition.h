@@ -5,6 +5,7 @@
 #include "chip/part.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
+#include "run/programmer.h"
 #include "run/request.h"
 
 namespace isp84 {
@@ -30,5 +31,7 @@ struct PartInSocket {
 // The read takes the named part's entry and waits, else the PIC16C84's; the
 // run then takes those of the part recognised.
 PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Request& request);
+// The same, noting in report what the chip showed and the part taken.
+PartInSocket ReadPartInSocket(Programmer& programmer, const Request& request);
 
 }  // namespace isp84

@@ -151,6 +151,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     }
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::ProgramMemory);
   }
   // The ID locations as one row of loads from the configuration load (DS39589B
   // Figure 2-4, p.11); the configuration word alone at 0x2007.
@@ -163,6 +164,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     }
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::IdLocation);
   }
   if (wanted.config != chip.config) {
     ShowWordLine(console, Region::ConfigWord, ConfigWordAddress, wanted.config);
@@ -171,6 +173,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     device.LoadProgramData(wanted.config);
     device.BeginProgramming(part.write);
     ++written;
+    words.CountWritten(Region::ConfigWord);
   }
   const int32_t eeprom = part.Memory(Region::EepromData).first;
   for (std::size_t i = 0; i < wanted.eeprom.size(); ++i) {
@@ -181,6 +184,7 @@ int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Devi
     device.LoadEepromData(wanted.eeprom[i]);
     device.BeginProgramming(part.eepromWrite);
     ++written;
+    words.CountWritten(Region::EepromData);
   }
   console.RestartLine();
   console.WriteLine("Programming done:   " + std::to_string(written) +

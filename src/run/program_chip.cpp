@@ -6,6 +6,7 @@
 #include "link/device_commands.h"
 #include "link/link.h"
 #include "run/calibration_keeper.h"
+#include "run/erase_first.h"
 #include "run/file_fit.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
@@ -33,8 +34,10 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   const std::optional<ObjectFileSummary> file =
       CheckObjectFile(*request.file, platform.objectFile, reader, console);
   if (!file) return Failure;
+  programmer.report.file = *request.file;
+  programmer.report.checksum = file->checksum;
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
     platform.objectFile.Close();
     return Failure;
@@ -54,22 +57,32 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
-  WordProgrammer words(device, console, part);
+  std::optional<std::vector<uint16_t>> keptEe;
+  if (request.keepEe) {
+    keptEe = ReadEeDataToKeep(device, console, part, socket.chip);
+    if (!keptEe) {
+      platform.objectFile.Close();
+      return Failure;
+    }
+  }
+  WordProgrammer words(device, console, part, programmer.report.regions);
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
-  if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper)) {
+  if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper) ||
+      (request.eraseFirst && !EraseWholeChip(device, console, part, keeper))) {
     device.LeaveRunning();
     platform.objectFile.Close();
     return Failure;
   }
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors = RowProgrammingPass(reader, words, device, part, console);
+    programmingErrors += RowProgrammingPass(reader, words, device, part, console);
   } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
              !EraseWhereProgrammingCannotReach(reader, words, device, part, console, keeper)) {
-    programmingErrors = 1;
+    programmingErrors += 1;
   } else {
-    programmingErrors = ProgrammingPass(reader, words, console);
+    programmingErrors += ProgrammingPass(reader, words, console);
   }
+  if (keptEe) programmingErrors += RestoreEeData(device, words, console, part, *keptEe);
   const int verified = VerifyPass(reader, words, device, part, console);
   platform.objectFile.Close();
 

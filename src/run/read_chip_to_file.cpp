@@ -54,7 +54,7 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
     return Failure;
   }
 
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr) return Failure;
   const Part& part = *socket.part;
   if (part.Protected(socket.chip.configWord)) {
@@ -68,6 +68,8 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
     return Failure;
   }
   const std::string image = ChipImageText(reading->chip);
+  programmer.report.file = path;
+  programmer.report.checksum = TextChecksum(image);
   PrintSummary(reading->chip, image, console);
   // Leaves the chip running.
   ReportConfiguration(device, console, part);

@@ -10,11 +10,12 @@ namespace isp84 {
 
 // What isp84 is asked to do with the chip.
 enum class Mode {
-  Program,  // program and verify the object file, or without one give a reset cycle
-  Read,     // read the whole chip into a chip image file
-  Verify,   // compare the chip with the object file, writing nothing
-  Erase,    // erase every cell, protected or not
-  Check,    // diagnose the programmer, writing nothing
+  Program,     // program and verify the object file, or without one give a reset cycle
+  Read,        // read the whole chip into a chip image file
+  Verify,      // compare the chip with the object file, writing nothing
+  Erase,       // erase every cell, protected or not
+  Check,       // diagnose the programmer, writing nothing
+  BlankCheck,  // list every cell that does not read blank, writing nothing
 };
 
 struct Request {
@@ -31,12 +32,22 @@ struct Request {
   // The circuit switches the chip's VDD on its D6 line: programming mode is
   // entered Vpp first where the part asks for it.
   bool vddSwitch = false;
+  // Program: every cell erased before the file is programmed.
+  bool eraseFirst = false;
+  // Program: the EE bytes read before anything erases them, and written back.
+  bool keepEe = false;
   bool listParts = false;  // print the parts, one a line, and touch no port
   // A part with a factory calibration: write the file's OSCCAL and band gap
   // bits instead of keeping the chip's.
   bool overwriteCalibration = false;
   // An OSCCAL to write instead of the chip's: the way back for a lost one.
   std::optional<uint16_t> osccal{};
+  // One JSON object on standard output at the end; the text for a person
+  // goes to standard error.
+  bool json = false;
+  bool quiet = false;  // no text for a person at all
+  // A JSON Lines record of the run appended to this file, opened before the run.
+  std::optional<std::string> logFile{};
 };
 
 }  // namespace isp84

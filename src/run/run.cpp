@@ -25,6 +25,8 @@ int RunMode(Programmer& programmer, const Request& request) {
       return VerifyChip(programmer, request);
     case Mode::Erase:
       return EraseChip(programmer, request);
+    case Mode::BlankCheck:
+      return BlankCheckChip(programmer, request);
     case Mode::Program:
     case Mode::Check:
       break;
@@ -73,11 +75,12 @@ void LeaveRunningAfterEnd(Programmer& programmer) {
   }
 }
 
-int Run(const Platform& platform, const Request& request) {
-  Programmer programmer(platform);
+int Run(const Platform& platform, const Request& request, RunReport& report) {
+  Programmer programmer(platform, report);
   try {
     return RunMode(programmer, request);
   } catch (const StopRequested& stop) {
+    report.interrupted = true;
     return Interrupted(programmer, stop.signal);
   } catch (const UntrustedObjectFile& untrusted) {
     return Untrusted(programmer, untrusted.reason);
@@ -90,7 +93,13 @@ int Run(const Platform& platform, const Request& request) {
 }  // namespace
 
 int RunProgrammer(const Platform& platform, const Request& request) {
-  return ExitCodeOf([&] { return Run(platform, request); });
+  RunReport unread;
+  return RunProgrammer(platform, request, unread);
+}
+
+int RunProgrammer(const Platform& platform, const Request& request, RunReport& report) {
+  report.exitCode = ExitCodeOf([&] { return Run(platform, request, report); });
+  return report.exitCode;
 }
 
 }  // namespace isp84

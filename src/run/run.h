@@ -2,6 +2,7 @@
 
 #include "run/platform.h"
 #include "run/request.h"
+#include "run/run_report.h"
 
 namespace isp84 {
 
@@ -9,5 +10,7 @@ namespace isp84 {
 // after the chip is left running and "Interrupted, chip left running." is
 // printed, 128 plus the signal's number.
 int RunProgrammer(const Platform& platform, const Request& request);
+// The same, telling report what the run saw and did, its exit code too.
+int RunProgrammer(const Platform& platform, const Request& request, RunReport& report);
 
 }  // namespace isp84

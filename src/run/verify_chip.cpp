@@ -20,7 +20,9 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   const std::optional<ObjectFileSummary> summary =
       CheckObjectFile(*request.file, file, reader, console);
   if (!summary) return Failure;
-  const PartInSocket socket = ReadPartInSocket(device, console, request);
+  programmer.report.file = *request.file;
+  programmer.report.checksum = summary->checksum;
+  const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
     file.Close();
     return Failure;
@@ -32,7 +34,7 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     file.Close();
     return Failure;
   }
-  WordProgrammer words(device, console, part);
+  WordProgrammer words(device, console, part, programmer.report.regions);
   // The calibration cells are compared with what the chip keeps, not the file.
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
   if (!request.overwriteCalibration && !keeper.TakeFromChip()) {

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeepCase{"Factory", {"PROG"}, FactoryChip(Pic12f675), false, 0x3480, 0x2000},
         KeepCase{"ErasedFirst", {"PROG"}, Programmed(0x0000), true, 0x3480, 0x2000},
+        KeepCase{
+            "EraseAsked", {"--erase-first", "PROG"}, FactoryChip(Pic12f675), true, 0x3480, 0x2000},
         KeepCase{"Protected", {"PROG"}, Protected(Programmed(0x3001)), true, 0x3480, 0x2000},
         KeepCase{"Overwritten",
                  {"--overwrite-calibration", "PROG"},

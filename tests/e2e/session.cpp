@@ -83,9 +83,12 @@ SessionResult RunSession(ObjectFile& file, FileWriter& files,
   // The command line as isp84 parses it.
   const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
   EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
-  return RunOnCircuit(
-      [&](const Platform& platform) { return RunProgrammer(platform, line.request); }, file, files,
-      chip, std::move(settings));
+  RunReport report;
+  SessionResult result = RunOnCircuit(
+      [&](const Platform& platform) { return RunProgrammer(platform, line.request, report); }, file,
+      files, chip, std::move(settings));
+  result.report = report;
+  return result;
 }
 
 SessionResult RunSession(ObjectFile& file, const std::vector<std::string>& arguments,

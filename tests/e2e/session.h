@@ -8,6 +8,7 @@
 #include "platform/file_writer.h"
 #include "platform/object_file.h"
 #include "run/platform.h"
+#include "run/run_report.h"
 #include "sim/sim_settings.h"
 #include "testing/memory_console.h"
 #include "testing/sim_run.h"
@@ -22,6 +23,7 @@ struct SessionResult {
   int64_t simulatedNanoseconds = 0;
   bool fileLeftOpen = false;
   uint8_t lastData = 0;  // the last value the run wrote to the port's data register
+  RunReport report{};    // what the run told a script (RunSession only)
 };
 
 // The date every in-memory object file carries, and how the run shows it.

@@ -54,7 +54,8 @@ struct ProgrammerOnChip {
   Link link{circuit, clock, stop, timing, console};
   const Part& part{*chip.contents().part};
   DeviceCommands device{link, timing, console};
-  WordProgrammer words{device, console, part};
+  RegionTallies tallies{};
+  WordProgrammer words{device, console, part, tallies};
   ChipRecord counted;
 };
 

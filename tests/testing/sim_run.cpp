@@ -1,9 +1,9 @@
 #include "testing/sim_run.h"
 
+#include "platform/silent_console.h"
 #include "platform/text_object_file.h"
 #include "run/run.h"
 #include "sim/sim_session.h"
-#include "testing/discarding_console.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_state_files.h"
 
@@ -24,7 +24,7 @@ SimRunOutcome RunSimulated(const SimRun& setup, const CircuitRun& run) {
   const auto session = CreateSession(setup, outcome.error);
   if (!session) return outcome;
 
-  DiscardingConsole quiet;
+  SilentConsole quiet;
   TextObjectFile empty("");
   MemoryFileWriter unkept;
   MemoryStateFiles unsaved;

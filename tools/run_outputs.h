@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/append_log.h"
+#include "platform/console.h"
+#include "run/request.h"
+#include "run/run_report.h"
+
+namespace isp84 {
+
+// Where a run's text for a person goes: standard output; standard error
+// when standard output carries the JSON report; nowhere with --quiet.
+std::unique_ptr<Console> HumanConsole(const Request& request);
+
+// --list-parts: the parts as text, or as JSON with --json. Returns the exit
+// code: 0, or the error's number when standard output cannot be written.
+int ListParts(std::string_view program, const Request& request);
+
+// --log: the log opened before the run, so that a log that cannot be had
+// keeps the chip untouched. Null when none is asked for; else null, with
+// one line on standard error and the error's number in exitCode, when it
+// cannot be opened.
+std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& request, int& exitCode);
+
+// After the run: its line in the log, then with --json the report on
+// standard output. Returns the program's exit code: the run's, or where
+// either cannot be written, after one line on standard error, the error's
+// number when the run had succeeded.
+int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
+              int exitCode);
+
+}  // namespace isp84
