@@ -56,28 +56,30 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
-  std::optional<std::vector<uint16_t>> keptEe;
+  AddedWords added;
   if (request.keepEe) {
-    keptEe = ReadEeDataToKeep(device, console, part, socket.chip);
+    const std::optional<std::vector<uint16_t>> keptEe =
+        ReadEeDataToKeep(device, console, part, socket.chip);
     if (!keptEe) {
       platform.objectFile.Close();
       return Failure;
     }
+    added.under = EeDataWords(part, *keptEe);
   }
+  FileWords fileWords(reader, std::move(added));
   CheckProtection(device, console, part, socket.chip);
   if (request.eraseFirst) EraseWholeChip(device, console, part);
   WordProgrammer words(device, console, part, programmer.report.regions);
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors += RowProgrammingPass(reader, words, device, part, console);
+    programmingErrors += RowProgrammingPass(fileWords, words, device, part, console);
   } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
-             !EraseWhereProgrammingCannotReach(reader, words, device, part, console)) {
+             !EraseWhereProgrammingCannotReach(fileWords, words, device, part, console)) {
     programmingErrors += 1;
   } else {
-    programmingErrors += ProgrammingPass(reader, words, console);
+    programmingErrors += ProgrammingPass(fileWords, words, console);
   }
-  if (keptEe) programmingErrors += RestoreEeData(device, words, console, part, *keptEe);
-  const int verified = VerifyPass(reader, words, device, part, console);
+  const int verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 
   ReportConfiguration(device, console, part);

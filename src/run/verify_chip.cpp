@@ -34,7 +34,8 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   WordProgrammer words(device, console, part, programmer.report.regions);
-  const int verified = VerifyPass(reader, words, device, part, console);
+  FileWords fileWords(reader);
+  const int verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);
   return verified;
