@@ -12,6 +12,7 @@
 #include "run/part_recognition.h"
 #include "run/passes.h"
 #include "run/run_outcome.h"
+#include "run/serial_number_run.h"
 #include "text/format.h"
 #include "timing/timing.h"
 
@@ -56,7 +57,13 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
-  AddedWords added;
+  SerialNumberRun serial(platform.serials);
+  if (request.serial.address && !serial.Take(request.serial, part, console, platform.stop)) {
+    platform.objectFile.Close();
+    return Failure;
+  }
+  if (serial.Number()) programmer.report.serial = std::to_string(*serial.Number());
+  AddedWords added{.over = serial.Words(), .under = {}};
   if (request.keepEe) {
     const std::optional<std::vector<uint16_t>> keptEe =
         ReadEeDataToKeep(device, console, part, socket.chip);
@@ -91,8 +98,8 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   device.LeaveRunning();
   // A word that failed in either pass, or a protection not read back, is no
   // success, whatever came after.
-  if (programmingErrors != 0 || !protectedAsAsked) return Failure;
-  return verified;
+  if (programmingErrors != 0 || !protectedAsAsked || verified != Success) return Failure;
+  return serial.Number() ? serial.Use(console, request.serial) : Success;
 }
 
 }  // namespace isp84
