@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   std::string error;
   const auto hardware = isp84::HardwarePlatform::Open(line.request, error);
   if (!hardware) return isp84::Report("isp84", error, 1);
+  const auto counter = isp84::OpenCounter(line.request);
+  isp84::Platform platform = hardware->platform();
+  platform.serials = counter.get();
   isp84::RunReport report;
-  const int exitCode = isp84::RunProgrammer(hardware->platform(), line.request, report);
+  const int exitCode = isp84::RunProgrammer(platform, line.request, report);
   return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
 }

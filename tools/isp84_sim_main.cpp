@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     return isp84::Report("isp84-sim", error, 1);
   const auto sim = isp84::SimPlatform::Create(line.settings, isp84.request, error);
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
+  const auto counter = isp84::OpenCounter(isp84.request);
+  isp84::Platform platform = sim->platform();
+  platform.serials = counter.get();
   isp84::RunReport report;
   const int exitCode =
-      sim->Finish("isp84-sim", isp84::RunProgrammer(sim->platform(), isp84.request, report));
+      sim->Finish("isp84-sim", isp84::RunProgrammer(platform, isp84.request, report));
   return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
 }

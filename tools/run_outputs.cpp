@@ -62,6 +62,11 @@ std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& requ
   return log;
 }
 
+std::unique_ptr<CounterFile> OpenCounter(const Request& request) {
+  if (!request.serial.counterFile) return nullptr;
+  return std::make_unique<CounterFile>(*request.serial.counterFile);
+}
+
 int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
               int exitCode) {
   // The exit code as the program ends, a chip image not written back included.

@@ -5,6 +5,7 @@
 
 #include "platform/append_log.h"
 #include "platform/console.h"
+#include "platform/counter_file.h"
 #include "run/request.h"
 #include "run/run_report.h"
 
@@ -23,6 +24,10 @@ int ListParts(std::string_view program, const Request& request);
 // one line on standard error and the error's number in exitCode, when it
 // cannot be opened.
 std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& request, int& exitCode);
+
+// --serial-file: the counter the serial numbers come from; null when none
+// is asked for. Nothing is read or locked until a chip takes a number.
+std::unique_ptr<CounterFile> OpenCounter(const Request& request);
 
 // After the run: its line in the log, then with --json the report on
 // standard output. Returns the program's exit code: the run's, or where

@@ -33,21 +33,11 @@ bool EraseWholeChip(DeviceCommands& device, Console& console, const Part& part,
   return restored;
 }
 
-int32_t RestoreEeData(DeviceCommands& device, WordProgrammer& words, Console& console,
-                      const Part& part, const std::vector<uint16_t>& kept) {
-  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
-  if (!reading) {
-    ReportNeverAlike(console, "Keeping EE data:    ");
-    return 1;
-  }
-  const int32_t first = part.Memory(Region::EepromData).first;
-  int32_t failed = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i] == BlankEepromByte || reading->chip.eeprom[i] != BlankEepromByte) continue;
-    if (!words.ProgramWord(first + static_cast<int32_t>(i), kept[i])) ++failed;
-  }
-  console.RestartLine();
-  return failed;
+std::map<int32_t, uint16_t> EeDataWords(const Part& part, const std::vector<uint16_t>& kept) {
+  std::map<int32_t, uint16_t> words;
+  int32_t address = part.Memory(Region::EepromData).first;
+  for (const uint16_t byte : kept) words.emplace(address++, byte);
+  return words;
 }
 
 }  // namespace isp84

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
-#include "device/word_programmer.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
 #include "run/calibration_keeper.h"
@@ -24,11 +24,8 @@ std::optional<std::vector<uint16_t>> ReadEeDataToKeep(DeviceCommands& device, Co
 bool EraseWholeChip(DeviceCommands& device, Console& console, const Part& part,
                     CalibrationKeeper& keeper);
 
-// After the programming pass: writes back each EE byte kept where the chip
-// now reads blank, so the file's own EE bytes stand (one the file sets
-// blank gets the kept byte, which the verify pass then reports). Returns the
-// bytes that failed, 1 when the chip never read the same twice.
-int32_t RestoreEeData(DeviceCommands& device, WordProgrammer& words, Console& console,
-                      const Part& part, const std::vector<uint16_t>& kept);
+// The kept EE bytes by word address, to stand where the file names no EE
+// byte: the passes program and verify them as the file's own.
+std::map<int32_t, uint16_t> EeDataWords(const Part& part, const std::vector<uint16_t>& kept);
 
 }  // namespace isp84

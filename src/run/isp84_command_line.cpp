@@ -1,6 +1,8 @@
 #include "run/isp84_command_line.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "cli/part_option.h"
 
@@ -72,6 +74,58 @@ bool TakeLog(std::string_view file, Request& request, std::string&) {
   return true;
 }
 
+// The whole text as a number in the base; empty on anything else.
+std::optional<uint32_t> ParseNumber(std::string_view text, int base) {
+  uint32_t value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || status != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool TakeSerial(std::string_view text, Request& request, std::string& error) {
+  const std::string_view digits =
+      text.starts_with("0x") || text.starts_with("0X") ? text.substr(2) : text;
+  const std::optional<uint32_t> address = ParseNumber(digits, 16);
+  if (!address || *address > 0xFFFF) {
+    error = "--serial needs a hexadecimal word address, got '" + std::string(text) + "'";
+    return false;
+  }
+  request.serial.address = static_cast<int32_t>(*address);
+  return true;
+}
+
+bool TakeSerialFile(std::string_view file, Request& request, std::string&) {
+  request.serial.counterFile = std::string(file);
+  return true;
+}
+
+bool TakeSerialFormat(std::string_view text, Request& request, std::string& error) {
+  constexpr std::pair<std::string_view, SerialFormat> Formats[] = {
+      {"dec", SerialFormat::Decimal}, {"hex", SerialFormat::Hex}, {"bin", SerialFormat::Binary}};
+  for (const auto& [name, format] : Formats) {
+    if (text != name) continue;
+    request.serial.format = format;
+    return true;
+  }
+  error = "--serial-format needs dec, hex or bin, got '" + std::string(text) + "'";
+  return false;
+}
+
+// Up to the 64-bit number's twenty decimal digits.
+constexpr uint32_t MostSerialWidth = 20;
+
+bool TakeSerialWidth(std::string_view text, Request& request, std::string& error) {
+  const std::optional<uint32_t> width = ParseNumber(text, 10);
+  if (!width || *width < 1 || *width > MostSerialWidth) {
+    error = "--serial-width needs a number from 1 to 20, got '" + std::string(text) + "'";
+    return false;
+  }
+  request.serial.width = static_cast<int32_t>(*width);
+  return true;
+}
+
 constexpr Option<Request> Isp84Options[] = {
     {{"--read", "FILE", "read the whole chip into FILE, an Intel HEX chip image"},
      TakeModeWithFile<Mode::Read>},
@@ -121,6 +175,20 @@ constexpr Option<Request> Isp84Options[] = {
       "append one JSON line saying how the run went to FILE, opened\n"
       "before the chip is touched"},
      TakeLog},
+    {{"--serial", "ADDRESS",
+      "give each chip a serial number at the hexadecimal word ADDRESS:\n"
+      "program memory (as RETLW words), ID locations or EE data"},
+     TakeSerial},
+    {{"--serial-file", "FILE",
+      "with --serial: the counter file holding the next number, advanced\n"
+      "once the chip verifies"},
+     TakeSerialFile},
+    {{"--serial-format", "FORMAT",
+      "with --serial: dec (default) or hex digits as ASCII characters,\n"
+      "or bin, bytes; most significant first"},
+     TakeSerialFormat},
+    {{"--serial-width", "N", "with --serial: the digits or bytes written (default 4)"},
+     TakeSerialWidth},
     {{"-q, --quiet", "", "print no text, only the JSON object with --json"},
      TakeSwitch<&Request::quiet>},
     {{"-P, --port", "PORT",
@@ -142,6 +210,13 @@ std::string Disagreement(const Request& request, const CommandLine& line) {
       (request.mode != Mode::Program || line.operands.empty())) {
     return std::string(request.eraseFirst ? "--erase-first" : "--keep-ee") +
            " goes with programming a FILE";
+  }
+  const SerialChoice& serial = request.serial;
+  if (serial.address.has_value() != serial.counterFile.has_value()) {
+    return serial.address ? "--serial needs --serial-file" : "--serial-file goes with --serial";
+  }
+  if (serial.address && (request.mode != Mode::Program || line.operands.empty())) {
+    return "--serial goes with programming a FILE";
   }
   if (request.mode != Mode::Program && !line.operands.empty()) {
     return std::string(ModeOption(request.mode)) + " takes no FILE besides its own, got '" +

@@ -62,5 +62,37 @@ TEST(Isp84CommandLine, AModeKeepsItsOwnFileAndProgramTakesTheFirst) {
   EXPECT_FALSE(ParseIsp84CommandLine(std::vector<std::string>{"--erase"}).request.file);
 }
 
+TEST(Isp84CommandLine, TakesASerialNumberOnlyWithItsCounterAndAFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--serial", "0x2100", "--serial-file", "n", "--serial-format", "bin", "p"}, ""},
+      {{"--serial", "0x2100", "p"}, "--serial needs --serial-file"},
+      {{"--serial-file", "n", "p"}, "--serial-file goes with --serial"},
+      {{"--serial", "10", "--serial-file", "n"}, "--serial goes with programming a FILE"},
+      {{"--serial", "10", "--serial-file", "n", "--erase"},
+       "--serial goes with programming a FILE"},
+      {{"--serial", "x1", "p"}, "--serial needs a hexadecimal word address, got 'x1'"},
+      {{"--serial", "10000", "p"}, "--serial needs a hexadecimal word address, got '10000'"},
+      {{"--serial-format", "oct", "p"}, "--serial-format needs dec, hex or bin, got 'oct'"},
+      {{"--serial-width", "0", "p"}, "--serial-width needs a number from 1 to 20, got '0'"},
+      {{"--serial-width", "21", "p"}, "--serial-width needs a number from 1 to 20, got '21'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseIsp84CommandLine(c.arguments).error, c.error)
+        << ::testing::PrintToString(c.arguments);
+  }
+  const Request request =
+      ParseIsp84CommandLine(std::vector<std::string>{"--serial", "0x2100", "--serial-file", "n",
+                                                     "--serial-format", "hex", "--serial-width",
+                                                     "6", "p"})
+          .request;
+  EXPECT_EQ(request.serial.address, 0x2100);
+  EXPECT_EQ(request.serial.format, SerialFormat::Hex);
+  EXPECT_EQ(request.serial.width, 6);
+  EXPECT_EQ(request.serial.counterFile, "n");
+}
+
 }  // namespace
 }  // namespace isp84

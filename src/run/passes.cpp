@@ -6,7 +6,6 @@
 #include <string>
 
 #include "device/region_text.h"
-#include "hexfile/record_decoder.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
 #include "text/format.h"
@@ -17,30 +16,6 @@ namespace {
 constexpr int32_t MostFailuresBeforeStop = 4;
 // The verify pass reads every line.
 constexpr int32_t NoStop = INT32_MAX;
-
-// Reads the file from its first line, handing every data word to the word
-// operation; stops before a line once stopAfter failures are passed.
-template <typename WordOperation>
-int32_t RunPass(ObjectFileReader& reader, const WordOperation& operation, int32_t stopAfter) {
-  reader.Reopen();
-  RecordDecoder decoder;
-  // Counted wide: a count that wrapped could report a failing chip as good.
-  int32_t errors = 0;
-  while (!reader.AtEnd() && errors <= stopAfter) {
-    const std::string line = reader.ReadLine();
-    const Record record = decoder.Decode(line);
-    if (record.kind != Record::Kind::Data) continue;
-    int64_t wordAddress = record.byteAddress / 2;
-    for (int16_t i = 1; i <= record.wordCount; ++i) {
-      // A record can run past the 32-bit range; every address there is
-      // outside the chip alike.
-      const auto address = static_cast<int32_t>(std::min<int64_t>(wordAddress, INT32_MAX));
-      if (!operation(address, RecordDecoder::WordAt(line, i))) ++errors;
-      ++wordAddress;
-    }
-  }
-  return errors;
-}
 
 std::string ErrorsText(int32_t errors) {
   if (errors == 0) return "No errors";
@@ -57,7 +32,7 @@ struct Layered {
 // Shown the chip as read, before the file is laid over it.
 using ChipRead = std::function<void(const ChipContents& chip)>;
 
-std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer& words,
+std::optional<Layered> LayFileOverChip(FileWords& file, WordProgrammer& words,
                                        DeviceCommands& device, const Part& part,
                                        const ChipRead& chipRead) {
   const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
@@ -68,8 +43,7 @@ std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer&
   if (const std::optional<CalibrationWords>& kept = words.KeptCalibration()) {
     SetCalibration(layered.wanted, *kept);
   }
-  RunPass(
-      reader,
+  file.ForEach(
       [&](int32_t address, int32_t data) {
         if (const std::optional<ChipCell> cell = ChipCellAt(part, address)) {
           SetCell(layered.wanted, *cell, static_cast<uint16_t>(words.TargetValue(address, data)));
@@ -82,11 +56,11 @@ std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer&
 
 }  // namespace
 
-bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
+bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
                                       DeviceCommands& device, const Part& part, Console& console,
                                       CalibrationKeeper& keeper) {
   const std::optional<Layered> layered = LayFileOverChip(
-      reader, words, device, part, [&keeper](const ChipContents& chip) { keeper.Take(chip); });
+      file, words, device, part, [&keeper](const ChipContents& chip) { keeper.Take(chip); });
   if (!layered) {
     ReportNeverAlike(console, "Programming:        ");
     return false;
@@ -123,10 +97,10 @@ bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& 
   return restored;
 }
 
-int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
+int32_t RowProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
                            const Part& part, Console& console) {
   const std::optional<Layered> layered =
-      LayFileOverChip(reader, words, device, part, [](const ChipContents&) {});
+      LayFileOverChip(file, words, device, part, [](const ChipContents&) {});
   if (!layered) {
     ReportNeverAlike(console, "Programming:        ");
     return 1;
@@ -206,14 +180,13 @@ bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
   return restored;
 }
 
-int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console) {
-  const int32_t errors = RunPass(
-      reader, [&words](int32_t address, int32_t data) { return words.ProgramWord(address, data); },
+int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console) {
+  const int32_t errors = file.ForEach(
+      [&words](int32_t address, int32_t data) { return words.ProgramWord(address, data); },
       MostFailuresBeforeStop);
   console.RestartLine();
   console.Write("Programming done:   " + ErrorsText(errors));
-  // Whatever is left in the file, even an end record alone, was not reached.
-  const bool aborted = !reader.AtEnd();
+  const bool aborted = file.Aborted();
   if (aborted) console.Write(" - ABORTED");
   console.EndLine();
   if (aborted && errors == words.BlankFailures()) {
@@ -242,8 +215,8 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
   return true;
 }
 
-int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
-               const Part& part, Console& console) {
+int VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device, const Part& part,
+               Console& console) {
   console.Write("Verifying...");
   const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) {
@@ -251,8 +224,7 @@ int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& 
     return Failure;
   }
   const ChipContents& chip = reading->chip;
-  const int32_t errors = RunPass(
-      reader,
+  const int32_t errors = file.ForEach(
       [&](int32_t address, int32_t data) {
         const std::optional<ChipCell> cell = ChipCellAt(part, address);
         return words.VerifyWord(address, data, cell ? CellValue(chip, *cell) : 0);

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "device/word_programmer.h"
-#include "hexfile/object_file_reader.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
 #include "run/calibration_keeper.h"
+#include "run/file_words.h"
 
 namespace isp84 {
 
@@ -22,25 +22,25 @@ bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
 // file asks for another configuration word, keeping the chip's calibration.
 // False when the chip never read the same twice or the calibration could
 // not be kept.
-bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
+bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
                                       DeviceCommands& device, const Part& part, Console& console,
                                       CalibrationKeeper& keeper);
 // On a part written in rows: reads the chip, lays the file over it and
 // writes each row, and each configuration word or EE byte, that differs.
 // Returns 1 when the chip never read the same twice, else 0: the verify
 // pass judges what was written.
-int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
+int32_t RowProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
                            const Part& part, Console& console);
 // Programs every word of the file, stopping before the next line once five
 // words have failed. Returns the number of failed words.
-int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console);
+int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console);
 // Protects the chip with the file's configuration word and reads the word
 // back twice, each time from its own load of the configuration space. False, with a
 // line saying what it reads, when either read differs on the bits it holds.
 bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part, int32_t configWord);
 // Reads the chip until two walks agree, then compares every word of the file
 // with it. Success when the chip holds every word, else Failure.
-int VerifyPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
-               const Part& part, Console& console);
+int VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device, const Part& part,
+               Console& console);
 
 }  // namespace isp84

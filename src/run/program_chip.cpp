@@ -13,6 +13,7 @@
 #include "run/part_recognition.h"
 #include "run/passes.h"
 #include "run/run_outcome.h"
+#include "run/serial_number_run.h"
 #include "text/format.h"
 #include "timing/timing.h"
 
@@ -57,14 +58,23 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
     return Failure;
   }
-  std::optional<std::vector<uint16_t>> keptEe;
+  SerialNumberRun serial(platform.serials);
+  if (request.serial.address && !serial.Take(request.serial, part, console, platform.stop)) {
+    platform.objectFile.Close();
+    return Failure;
+  }
+  if (serial.Number()) programmer.report.serial = std::to_string(*serial.Number());
+  AddedWords added{.over = serial.Words(), .under = {}};
   if (request.keepEe) {
-    keptEe = ReadEeDataToKeep(device, console, part, socket.chip);
+    const std::optional<std::vector<uint16_t>> keptEe =
+        ReadEeDataToKeep(device, console, part, socket.chip);
     if (!keptEe) {
       platform.objectFile.Close();
       return Failure;
     }
+    added.under = EeDataWords(part, *keptEe);
   }
+  FileWords fileWords(reader, std::move(added));
   WordProgrammer words(device, console, part, programmer.report.regions);
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
   if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper) ||
@@ -75,15 +85,14 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   }
   int32_t programmingErrors = 0;
   if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors += RowProgrammingPass(reader, words, device, part, console);
+    programmingErrors += RowProgrammingPass(fileWords, words, device, part, console);
   } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
-             !EraseWhereProgrammingCannotReach(reader, words, device, part, console, keeper)) {
+             !EraseWhereProgrammingCannotReach(fileWords, words, device, part, console, keeper)) {
     programmingErrors += 1;
   } else {
-    programmingErrors += ProgrammingPass(reader, words, console);
+    programmingErrors += ProgrammingPass(fileWords, words, console);
   }
-  if (keptEe) programmingErrors += RestoreEeData(device, words, console, part, *keptEe);
-  const int verified = VerifyPass(reader, words, device, part, console);
+  const int verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 
   ReportConfiguration(device, console, part);
@@ -97,8 +106,10 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   device.LeaveRunning();
   // A word that failed in either pass, a protection not read back or a
   // calibration not settled is no success, whatever came after.
-  if (programmingErrors != 0 || !protectedAsAsked || !settled) return Failure;
-  return verified;
+  if (programmingErrors != 0 || !protectedAsAsked || !settled || verified != Success) {
+    return Failure;
+  }
+  return serial.Number() ? serial.Use(console, request.serial) : Success;
 }
 
 }  // namespace isp84

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,16 @@ enum class Mode {
   Erase,       // erase every cell, protected or not
   Check,       // diagnose the programmer, writing nothing
   BlankCheck,  // list every cell that does not read blank, writing nothing
+};
+
+enum class SerialFormat { Decimal, Hex, Binary };
+
+// --serial: where each chip's serial number goes, and how it is written.
+struct SerialChoice {
+  std::optional<int32_t> address{};  // none: no serial number
+  SerialFormat format = SerialFormat::Decimal;
+  int32_t width = 4;  // digits, or bytes
+  std::optional<std::string> counterFile{};
 };
 
 struct Request {
@@ -48,6 +59,7 @@ struct Request {
   bool quiet = false;  // no text for a person at all
   // A JSON Lines record of the run appended to this file, opened before the run.
   std::optional<std::string> logFile{};
+  SerialChoice serial{};
 };
 
 }  // namespace isp84

@@ -43,7 +43,8 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     console.WriteLine("Verify done:        the chip never read the same twice");
     return Failure;
   }
-  const int verified = VerifyPass(reader, words, device, part, console);
+  FileWords fileWords(reader);
+  const int verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);
   return verified;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/counter_file.h"
 #include "run/isp84_command_line.h"
 #include "run/run.h"
 #include "testing/memory_file_writer.h"
@@ -84,9 +85,15 @@ SessionResult RunSession(ObjectFile& file, FileWriter& files,
   const Isp84CommandLine line = ParseIsp84CommandLine(arguments);
   EXPECT_EQ(line.action, CommandLine::Action::Run) << line.error;
   RunReport report;
+  std::optional<CounterFile> counter;
+  if (line.request.serial.counterFile) counter.emplace(*line.request.serial.counterFile);
   SessionResult result = RunOnCircuit(
-      [&](const Platform& platform) { return RunProgrammer(platform, line.request, report); }, file,
-      files, chip, std::move(settings));
+      [&](const Platform& circuit) {
+        Platform platform = circuit;
+        if (counter) platform.serials = &*counter;
+        return RunProgrammer(platform, line.request, report);
+      },
+      file, files, chip, std::move(settings));
   result.report = report;
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "hexfile/hex_writer.h"
 #include "script/small_file.h"
 
 namespace isp84::testing {
@@ -48,6 +49,20 @@ TEST_P(EraseFirst, KeepEeWritesTheEeDataBackUnderTheFile) {
   EXPECT_EQ(run.chip, expected);  // eeprom[0]: the file's 05
 }
 
+// The file's own EE byte stands over the kept one, a blank one too.
+TEST_P(EraseFirst, KeepEeLeavesTheFileEeBytesStanding) {
+  const Part& part = *GetParam();
+  std::string file = SmallFile(part);
+  file.erase(file.rfind(':'));  // the end record
+  const uint16_t blank[] = {BlankEepromByte};
+  AppendWords(file, static_cast<uint16_t>(part.Memory(Region::EepromData).first + 10), blank, 16);
+  AppendEndRecord(file);
+  const SessionResult run = RunIsp84({"-e", "--keep-ee", "PROG"}, file, Used(part));
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_EQ(run.chip.eeprom[10], BlankEepromByte);
+  EXPECT_EQ(run.chip.eeprom.back(), 0x00);  // kept
+}
+
 // Without --erase-first, a word the file says nothing of stays as it was
 // where the file needs no erase.
 TEST_P(EraseFirst, TheDefaultRunLeavesOtherWordsAlone) {
@@ -59,6 +74,16 @@ TEST_P(EraseFirst, TheDefaultRunLeavesOtherWordsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Families, EraseFirst, ::testing::ValuesIn(Families),
                          [](const auto& each) { return PartOptionName(*each.param); });
+
+// The kept bytes are the verify pass's to prove, as the file's own words:
+// every EE byte is compared, not only the two the file gives.
+TEST_P(EraseFirst, TheVerifyPassComparesEveryKeptByte) {
+  const Part& part = *GetParam();
+  const SessionResult run = RunIsp84({"-e", "--keep-ee", "PROG"}, SmallFile(part), Used(part));
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_EQ(run.report.regions[static_cast<std::size_t>(Region::EepromData)].fileWords,
+            part.Memory(Region::EepromData).cells);
+}
 
 TEST(EraseFirst, KeepEeRefusesAProtectedChip) {
   ChipContents chip = Used(Pic16f84a);
