@@ -89,6 +89,10 @@ void DeviceCommands::AdvanceTo(int32_t target) {
   }
 }
 
+void DeviceCommands::ReenterIfPast(int32_t target) {
+  if (!AddressCounterKnown() || addressCounter_ > target) EnterProgramMode();
+}
+
 void DeviceCommands::SendBareCommand(int16_t command) {
   link_.SendCommand(command);
   addressCounter_ = UnknownAddress;

@@ -5,41 +5,15 @@
 #include <string>
 
 #include "device/region_text.h"
-#include "hexfile/record_decoder.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
+#include "run/run_pass.h"
 #include "text/format.h"
 
 namespace isp84 {
 namespace {
 
 constexpr int32_t MostFailuresBeforeStop = 4;
-// The verify pass reads every line.
-constexpr int32_t NoStop = INT32_MAX;
-
-// Reads the file from its first line, handing every data word to the word
-// operation; stops before a line once stopAfter failures are passed.
-template <typename WordOperation>
-int32_t RunPass(ObjectFileReader& reader, const WordOperation& operation, int32_t stopAfter) {
-  reader.Reopen();
-  RecordDecoder decoder;
-  // Counted wide: a count that wrapped could report a failing chip as good.
-  int32_t errors = 0;
-  while (!reader.AtEnd() && errors <= stopAfter) {
-    const std::string line = reader.ReadLine();
-    const Record record = decoder.Decode(line);
-    if (record.kind != Record::Kind::Data) continue;
-    int64_t wordAddress = record.byteAddress / 2;
-    for (int16_t i = 1; i <= record.wordCount; ++i) {
-      // A record can run past the 32-bit range; every address there is
-      // outside the chip alike.
-      const auto address = static_cast<int32_t>(std::min<int64_t>(wordAddress, INT32_MAX));
-      if (!operation(address, RecordDecoder::WordAt(line, i))) ++errors;
-      ++wordAddress;
-    }
-  }
-  return errors;
-}
 
 std::string ErrorsText(int32_t errors) {
   if (errors == 0) return "No errors";
@@ -47,128 +21,7 @@ std::string ErrorsText(int32_t errors) {
   return std::to_string(errors) + " errors";
 }
 
-// The chip as read, and the chip as the file asks for it.
-struct Layered {
-  ChipContents chip;
-  ChipContents wanted;
-};
-
-std::optional<Layered> LayFileOverChip(ObjectFileReader& reader, WordProgrammer& words,
-                                       DeviceCommands& device, const Part& part) {
-  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
-  if (!reading) return std::nullopt;
-  Layered layered{reading->chip, reading->chip};
-  RunPass(
-      reader,
-      [&](int32_t address, int32_t data) {
-        if (const std::optional<ChipCell> cell = ChipCellAt(part, address)) {
-          SetCell(layered.wanted, *cell, static_cast<uint16_t>(words.TargetValue(address, data)));
-        }
-        return true;
-      },
-      NoStop);
-  return layered;
-}
-
 }  // namespace
-
-bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
-                                      DeviceCommands& device, const Part& part, Console& console) {
-  const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
-  if (!layered) {
-    ReportNeverAlike(console, "Programming:        ");
-    return false;
-  }
-  // Programming only clears bits; only a bulk erase sets them, and only a
-  // bulk erase changes the configuration word (DS41196G 2.4.4, p.8;
-  // Register 3-1 note 2, p.17).
-  // A blank configuration word is what an erase would leave.
-  const bool blankConfig = layered->chip.config == ChipContents(part).config;
-  bool program = layered->wanted.config != layered->chip.config && !blankConfig;
-  bool eeprom = false;
-  for (const MemoryRegion& memory : part.memories) {
-    const auto chip = layered->chip.Cells(memory.region);
-    const auto wanted = layered->wanted.Cells(memory.region);
-    for (std::size_t i = 0; i < chip.size(); ++i) {
-      if ((wanted[i] & ~chip[i]) == 0) continue;
-      (memory.region == Region::EepromData ? eeprom : program) = true;
-    }
-  }
-  if (!program && !eeprom) return true;
-  console.Write(program ? "Erasing first: the file sets bits only an erase sets"
-                        : "Erasing EE data first: the file sets bits only an erase sets");
-  if (program) device.EraseProtectedDevice(part);
-  if (eeprom) {
-    device.EnterProgramMode();
-    device.BulkEraseEepromData(part);
-  }
-  console.EndLine();
-  return true;
-}
-
-int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
-                           const Part& part, Console& console) {
-  const std::optional<Layered> layered = LayFileOverChip(reader, words, device, part);
-  if (!layered) {
-    ReportNeverAlike(console, "Programming:        ");
-    return 1;
-  }
-  const ChipContents& chip = layered->chip;
-  const ChipContents& wanted = layered->wanted;
-  int32_t written = 0;
-  device.EnterProgramMode();
-  // Program memory: every latch of a row is loaded, with the words the chip
-  // holds where the file says nothing (DS39589B 2.4.2.7, p.6).
-  const auto rowWords = static_cast<std::size_t>(part.rowWords);
-  for (std::size_t first = 0; first < wanted.program.size(); first += rowWords) {
-    if (std::equal(&wanted.program[first], &wanted.program[first] + rowWords,
-                   &chip.program[first])) {
-      continue;
-    }
-    ShowWordLine(console, Region::ProgramMemory, static_cast<int32_t>(first),
-                 wanted.program[first]);
-    for (std::size_t i = 0; i < rowWords; ++i) {
-      device.AdvanceTo(static_cast<int32_t>(first + i));
-      device.LoadProgramData(wanted.program[first + i]);
-    }
-    device.BeginProgramming(part.write);
-    ++written;
-  }
-  // The ID locations as one row of loads from the configuration load (DS39589B
-  // Figure 2-4, p.11); the configuration word alone at 0x2007.
-  if (wanted.ids != chip.ids) {
-    ShowWordLine(console, Region::IdLocation, ConfigurationSpace, wanted.ids[0]);
-    device.LoadConfiguration(wanted.ids[0]);
-    for (std::size_t i = 1; i < wanted.ids.size(); ++i) {
-      device.AdvanceTo(ConfigurationSpace + static_cast<int32_t>(i));
-      device.LoadProgramData(wanted.ids[i]);
-    }
-    device.BeginProgramming(part.write);
-    ++written;
-  }
-  if (wanted.config != chip.config) {
-    ShowWordLine(console, Region::ConfigWord, ConfigWordAddress, wanted.config);
-    device.LoadConfiguration(wanted.config);
-    device.AdvanceTo(ConfigWordAddress);
-    device.LoadProgramData(wanted.config);
-    device.BeginProgramming(part.write);
-    ++written;
-  }
-  const int32_t eeprom = part.Memory(Region::EepromData).first;
-  for (std::size_t i = 0; i < wanted.eeprom.size(); ++i) {
-    if (wanted.eeprom[i] == chip.eeprom[i]) continue;
-    ShowWordLine(console, Region::EepromData, eeprom + static_cast<int32_t>(i), wanted.eeprom[i]);
-    if (device.AddressCounter() < ConfigurationSpace) device.LoadConfiguration(0);
-    device.AdvanceTo(eeprom + static_cast<int32_t>(i));
-    device.LoadEepromData(wanted.eeprom[i]);
-    device.BeginProgramming(part.eepromWrite);
-    ++written;
-  }
-  console.RestartLine();
-  console.WriteLine("Programming done:   " + std::to_string(written) +
-                    (written == 1 ? " row or word written" : " rows and words written"));
-  return 0;
-}
 
 void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
                      const ChipIdentity& chip) {

@@ -14,18 +14,6 @@ namespace isp84 {
 // either way the chip ends in programming mode at address 0.
 void CheckProtection(DeviceCommands& device, Console& console, const Part& part,
                      const ChipIdentity& chip);
-// On a part that programs only, after a bulk erase: erases first, saying
-// so, when a word of the file needs a bit that only an erase sets, or the
-// file asks for another configuration word. False when the chip never read
-// the same twice.
-bool EraseWhereProgrammingCannotReach(ObjectFileReader& reader, WordProgrammer& words,
-                                      DeviceCommands& device, const Part& part, Console& console);
-// On a part written in rows: reads the chip, lays the file over it and
-// writes each row, and each configuration word or EE byte, that differs.
-// Returns 1 when the chip never read the same twice, else 0: the verify
-// pass judges what was written.
-int32_t RowProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, DeviceCommands& device,
-                           const Part& part, Console& console);
 // Programs every word of the file, stopping before the next line once five
 // words have failed. Returns the number of failed words.
 int32_t ProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Console& console);

@@ -6,6 +6,7 @@
 #include "link/device_commands.h"
 #include "link/link.h"
 #include "run/file_fit.h"
+#include "run/laid_programming.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
 #include "run/part_recognition.h"
@@ -55,15 +56,9 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   }
   CheckProtection(device, console, part, socket.chip);
   WordProgrammer words(device, console, part);
-  int32_t programmingErrors = 0;
-  if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors = RowProgrammingPass(reader, words, device, part, console);
-  } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
-             !EraseWhereProgrammingCannotReach(reader, words, device, part, console)) {
-    programmingErrors = 1;
-  } else {
-    programmingErrors = ProgrammingPass(reader, words, console);
-  }
+  const int32_t programmingErrors = part.writeScheme == WriteScheme::EraseAndProgramWord
+                                        ? ProgrammingPass(reader, words, console)
+                                        : LaidProgrammingPass(reader, words, device, part, console);
   const int verified = VerifyPass(reader, words, device, part, console);
   platform.objectFile.Close();
 
