@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "hexfile/hex_writer.h"
+#include "testing/scratch_directory.h"
 
 namespace isp84::testing {
 namespace {
@@ -83,6 +86,101 @@ TEST(LockOut, InternalOscillatorWithMclrOffIsRefusedBeforeAnyWrite) {
             std::string::npos)
       << run.screen;
   EXPECT_EQ(run.chip, ChipContents(Pic16f628a));
+}
+
+struct TracedRun {
+  SessionResult session;
+  std::vector<std::string> events;  // the chip's, in order
+
+  // How many events before the first that holds until hold text.
+  std::ptrdiff_t CountBefore(const std::string& until, const std::string& text) const {
+    const auto end = std::ranges::find_if(
+        events, [&](const std::string& event) { return event.find(until) != std::string::npos; });
+    return std::count_if(events.begin(), end, [&](const std::string& event) {
+      return event.find(text) != std::string::npos;
+    });
+  }
+  bool Shows(const std::string& text) const {
+    return std::ranges::any_of(
+        events, [&](const std::string& event) { return event.find(text) != std::string::npos; });
+  }
+};
+
+TracedRun RunTraced(const std::string& file, const ChipContents& chip) {
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("chip.trace");
+  TracedRun run{RunIsp84({"PROG"}, file, chip, settings), {}};
+  run.events = ChipEvents(directory.Read("chip.trace"));
+  return run;
+}
+
+// Program words 0 to count-1 as 0x0100 + address.
+std::string ProgramWords(int count) {
+  std::vector<uint16_t> words;
+  for (int i = 0; i < count; ++i) words.push_back(static_cast<uint16_t>(0x0100 + i));
+  std::string file;
+  AppendWords(file, 0x0000, words, 16);
+  AppendEndRecord(file);
+  return file;
+}
+
+// DS39589B Figure 2-3 (p.10): a PIC16F87xA row that reads erased takes
+// command 24 and, after tprog1, End Programming; a row that holds a word
+// takes command 8, which erases it first.
+TEST(Rows, AnErasedRowIsProgrammedOnlyAndEndedByEndProgramming) {
+  ChipContents chip(Pic16f877a);
+  chip.program[9] = 0x1234;
+  const TracedRun run = RunTraced(ProgramWords(16), chip);
+  EXPECT_EQ(run.session.exitCode, 0) << run.session.screen;
+  EXPECT_EQ(run.session.chip.program[0], 0x0100);
+  EXPECT_EQ(run.session.chip.program[9], 0x0109);
+  EXPECT_TRUE(run.Shows("programming cycle begins at 0x0007: a row of 8, program only"));
+  EXPECT_EQ(run.CountBefore("programming cycle begins at 0x000F", "command 23 end programming"), 1);
+  EXPECT_TRUE(run.Shows("programming cycle begins at 0x000F: a row of 8, erase and program"));
+}
+
+// One walk decides which rows to write where the file names every word of
+// each; a row it names in part is rewritten with the words the chip holds,
+// so a second walk must read them alike first.
+TEST(Rows, ARowNamedInPartIsWrittenOnlyAfterTwoWalksAgree) {
+  ChipContents chip(Pic16f877a);
+  chip.program[15] = 0x2222;
+  const TracedRun whole = RunTraced(ProgramWords(16), chip);
+  const TracedRun part = RunTraced(ProgramWords(15), chip);
+  EXPECT_EQ(whole.session.exitCode, 0) << whole.session.screen;
+  EXPECT_EQ(part.session.exitCode, 0) << part.session.screen;
+  EXPECT_EQ(part.session.chip.program[15], 0x2222);
+  const std::string firstCycle = "programming cycle begins";
+  EXPECT_EQ(part.CountBefore(firstCycle, "enter programming mode"),
+            whole.CountBefore(firstCycle, "enter programming mode") + 1);
+}
+
+// A PIC16F62xA's erase from the configuration space takes program memory,
+// the ID locations and the configuration word (DS41196G 3.1 and Table 3-1,
+// p.11): a file that names them all is written from the erase without a
+// walk, as soon as one word reads other than the file; a chip that holds
+// the file already takes no write.
+TEST(ProgramOnly, AFileNamingAllTheEraseTakesIsWrittenFromTheEraseWithoutAWalk) {
+  ChipContents wanted(Pic16f628a);
+  for (std::size_t i = 0; i < wanted.program.size(); ++i) {
+    wanted.program[i] = static_cast<uint16_t>(i);
+  }
+  wanted.eeprom[3] = 0x33;
+  const std::string file = ChipImageText(wanted);
+  ChipContents chip = wanted;
+  chip.program[0] = 0x3FFE;
+  const TracedRun run = RunTraced(file, chip);
+  EXPECT_EQ(run.session.exitCode, 0) << run.session.screen;
+  EXPECT_EQ(run.session.chip, wanted);
+  EXPECT_NE(run.session.screen.find("Erasing first: the file names every word the erase takes"),
+            std::string::npos);
+  // The identity's two reads, then the word that differs.
+  EXPECT_EQ(run.CountBefore("bulk erase", "read program data"), 3);
+
+  const TracedRun again = RunTraced(file, wanted);
+  EXPECT_EQ(again.session.exitCode, 0);
+  EXPECT_EQ(again.session.raw.find('*'), std::string::npos) << again.session.screen;
 }
 
 }  // namespace
