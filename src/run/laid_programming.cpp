@@ -63,73 +63,96 @@ std::optional<ChipContents> Confirmed(DeviceCommands& device, const Part& part,
   return reading->chip;
 }
 
-// The PIC16F62xA. Its program memory erase takes the ID locations and the
-// configuration word too (DS41196G Table 3-1, p.11): a file that names all
-// of them loses nothing to it, so a chip that does not already hold them
-// (read up to the first word that differs) is erased first and written
-// without reading more. Else one walk decides, confirmed where it asks for
-// an erase that takes words the file does not name; those are then blank.
+// Erases program memory from the configuration space, where the erase
+// takes the ID locations too (DS41196G 3.1, p.11; DS39589B 2.5.1.1, p.8).
+void EraseProgramMemoryAndIds(DeviceCommands& device, const Part& part) {
+  device.ReenterIfPast(0);
+  device.LoadConfiguration(BlankWord);
+  device.BulkEraseProgramMemory(part);
+}
+
+// The erase of program memory and the ID locations takes nothing else but,
+// on a PIC16F62xA, the configuration word (DS41196G Table 3-1, p.11).
+bool NamesAllTheEraseTakes(const FileWords& file) {
+  return file.NamesEvery(Region::ProgramMemory) && file.NamesEvery(Region::IdLocation) &&
+         file.NamesEvery(Region::ConfigWord);
+}
+
+// For a file that names all the erase takes: a chip that does not hold it
+// already, read up to the first word that differs, is erased first, so
+// that its rows are written as erased without a walk. The configuration
+// word, which the erase may keep, and EE data are read once: a misread of
+// them only chooses a write of a word the file names.
+ChipContents FromErase(const FileWords& file, DeviceCommands& device, const Part& part,
+                       Console& console) {
+  ChipContents chip = file.LaidOver(ChipContents(part));
+  if (!HoldsProgramAndConfiguration(device, chip)) {
+    console.Write("Erasing first: the file names every word the erase takes");
+    EraseProgramMemoryAndIds(device, part);
+    console.EndLine();
+    for (const Region region : {Region::ProgramMemory, Region::IdLocation}) Blank(chip, region);
+    SetCell(chip, {Region::ConfigWord, 0}, static_cast<uint16_t>(device.ReadConfigWord()));
+  }
+  chip.eeprom = ReadEepromDataOnce(device, part);
+  return chip;
+}
+
+// The PIC16F62xA: a file that names all the erase takes is written from
+// it; else one walk decides, confirmed where it asks for an erase that
+// takes words the file does not name; those are then blank.
 std::optional<Layered> PlanProgramOnly(const FileWords& file, DeviceCommands& device,
                                        const Part& part, Console& console) {
-  const bool namesAllTheEraseTakes = file.NamesEvery(Region::ProgramMemory) &&
-                                     file.NamesEvery(Region::IdLocation) &&
-                                     file.NamesEvery(Region::ConfigWord);
-  ChipContents chip(part);
+  const bool fromErase = NamesAllTheEraseTakes(file);
   std::optional<ChipWalk> walk;
-  bool eraseFirst = false;
-  if (namesAllTheEraseTakes) {
-    const ChipContents wanted = file.LaidOver(chip);
-    eraseFirst = !HoldsProgramAndConfiguration(device, wanted);
-    if (!eraseFirst) chip = wanted;
-    chip.eeprom = ReadEepromDataOnce(device, part);
+  std::optional<ChipContents> chip;
+  if (fromErase) {
+    chip = FromErase(file, device, part, console);
   } else {
     walk = WalkChip(device, part, NoProgress);
     if (walk) chip = walk->chip;
   }
-  Erases erases = ErasesAskedFor(chip, file);
-  const bool losesUnnamed = (erases.program && !namesAllTheEraseTakes) ||
-                            (erases.eeprom && !file.NamesEvery(Region::EepromData));
-  if ((!namesAllTheEraseTakes && !walk) || losesUnnamed) {
-    const std::optional<ChipContents> confirmed = Confirmed(device, part, walk);
-    if (!confirmed) return std::nullopt;
-    chip = *confirmed;
-    erases = ErasesAskedFor(chip, file);
+  const auto losesUnnamed = [&](const Erases& erases) {
+    return (erases.program && !fromErase) ||
+           (erases.eeprom && !file.NamesEvery(Region::EepromData));
+  };
+  if (!chip || losesUnnamed(ErasesAskedFor(*chip, file))) {
+    chip = Confirmed(device, part, walk);
+    if (!chip) return std::nullopt;
   }
-  erases.program = erases.program || eraseFirst;
+  const Erases erases = ErasesAskedFor(*chip, file);
   if (erases.program || erases.eeprom) {
-    console.Write(eraseFirst ? "Erasing first: the file names every word the erase takes"
-                  : erases.program
-                      ? "Erasing first: the file sets bits only an erase sets"
-                      : "Erasing EE data first: the file sets bits only an erase sets");
+    console.Write(erases.program ? "Erasing first: the file sets bits only an erase sets"
+                                 : "Erasing EE data first: the file sets bits only an erase sets");
   }
   if (erases.program) {
-    // From the configuration space the erase takes the ID locations too
-    // (DS41196G 3.1, p.11).
-    device.ReenterIfPast(0);
-    device.LoadConfiguration(BlankWord);
-    device.BulkEraseProgramMemory(part);
+    EraseProgramMemoryAndIds(device, part);
     for (const Region region : {Region::ProgramMemory, Region::IdLocation, Region::ConfigWord}) {
-      Blank(chip, region);
+      Blank(*chip, region);
     }
   }
   if (erases.eeprom) {
     device.ReenterIfPast(0);
     device.BulkEraseEepromData(part);
-    Blank(chip, Region::EepromData);
+    Blank(*chip, Region::EepromData);
   }
   if (erases.program || erases.eeprom) console.EndLine();
-  return Layered{chip, file.LaidOver(chip)};
+  return Layered{*chip, file.LaidOver(*chip)};
 }
 
-// Rows: one walk serves where the file names every word of each row it
-// changes, as a misread then touches only words the verify pass compares;
-// a row the file names in part is written with words as read, so two walks
-// agree first.
-std::optional<Layered> PlanRows(const FileWords& file, DeviceCommands& device, const Part& part) {
-  std::optional<ChipWalk> walk = WalkChip(device, part, NoProgress);
+// Rows: a file that names all the erase takes is written from it. Else one
+// walk serves where the file names every word of each row it changes, as a
+// misread then touches only words the verify pass compares; a row the file
+// names in part is written with words as read, so two walks agree first.
+std::optional<Layered> PlanRows(const FileWords& file, DeviceCommands& device, const Part& part,
+                                Console& console) {
   std::optional<ChipContents> chip;
-  if (walk) chip = walk->chip;
-  if (!chip || RewritesUnnamed(*chip, file)) chip = Confirmed(device, part, walk);
+  if (NamesAllTheEraseTakes(file)) {
+    chip = FromErase(file, device, part, console);
+  } else {
+    const std::optional<ChipWalk> walk = WalkChip(device, part, NoProgress);
+    if (walk) chip = walk->chip;
+    if (!chip || RewritesUnnamed(*chip, file)) chip = Confirmed(device, part, walk);
+  }
   if (!chip) return std::nullopt;
   return Layered{*chip, file.LaidOver(*chip)};
 }
@@ -140,7 +163,7 @@ int32_t LaidProgrammingPass(ObjectFileReader& reader, WordProgrammer& words, Dev
                             const Part& part, Console& console) {
   const FileWords file(reader, words, part);
   const std::optional<Layered> layered = part.writeScheme == WriteScheme::Rows
-                                             ? PlanRows(file, device, part)
+                                             ? PlanRows(file, device, part, console)
                                              : PlanProgramOnly(file, device, part, console);
   if (!layered) {
     ReportNeverAlike(console, "Programming:        ");

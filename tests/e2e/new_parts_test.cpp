@@ -31,7 +31,8 @@ class EachPartWithAnId : public ::testing::TestWithParam<const Part*> {};
 
 // Recognised by its ID; a blank chip programmed and verified; the same file
 // again writes nothing; a changed word (a bit only an erase sets on the
-// PIC16F62xA) is written and verified.
+// PIC16F62xA) is written and verified: the file names every word the
+// erase of program memory takes, so the chip is erased first.
 TEST_P(EachPartWithAnId, ProgramsVerifiesAndProgramsAgain) {
   const Part& part = *GetParam();
   const uint16_t config = static_cast<uint16_t>(part.config.implemented & ~0x000E);
@@ -45,15 +46,14 @@ TEST_P(EachPartWithAnId, ProgramsVerifiesAndProgramsAgain) {
 
   const SessionResult again = RunIsp84({"PROG"}, file, first.chip);
   EXPECT_EQ(again.exitCode, 0);
-  EXPECT_EQ(again.screen.find('*'), std::string::npos) << again.screen;
+  EXPECT_EQ(again.raw.find('*'), std::string::npos) << again.screen;
 
   ChipContents changed = first.chip;
   changed.program[9] = 0x0000;  // every bit cleared: only an erase brings them back
   const SessionResult rewrite = RunIsp84({"PROG"}, file, changed);
   EXPECT_EQ(rewrite.exitCode, 0) << rewrite.screen;
   EXPECT_EQ(rewrite.chip.program[9], 0x0186);
-  const bool erases = part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase;
-  EXPECT_EQ(rewrite.screen.find("Erasing first") != std::string::npos, erases) << rewrite.screen;
+  EXPECT_NE(rewrite.screen.find("Erasing first"), std::string::npos) << rewrite.screen;
 }
 
 TEST_P(EachPartWithAnId, ProtectedChipIsErasedThenProgrammed) {
