@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ TEST(LockOut, InternalOscillatorWithMclrOffIsRefusedBeforeAnyWrite) {
 
 struct TracedRun {
   SessionResult session;
-  std::vector<std::string> events;  // the chip's, in order
+  std::string trace;
+  std::vector<std::string> events;  // the chip's, in order, without their times
 
   // How many events before the first that holds until hold text.
   std::ptrdiff_t CountBefore(const std::string& until, const std::string& text) const {
@@ -106,12 +108,12 @@ struct TracedRun {
   }
 };
 
-TracedRun RunTraced(const std::string& file, const ChipContents& chip) {
+TracedRun RunTraced(const std::string& file, const ChipContents& chip, SimSettings settings = {}) {
   const ScratchDirectory directory;
-  SimSettings settings;
   settings.traceFile = directory.File("chip.trace");
-  TracedRun run{RunIsp84({"PROG"}, file, chip, settings), {}};
-  run.events = ChipEvents(directory.Read("chip.trace"));
+  TracedRun run{RunIsp84({"PROG"}, file, chip, settings), {}, {}};
+  run.trace = directory.Read("chip.trace");
+  run.events = ChipEvents(run.trace);
   return run;
 }
 
@@ -138,6 +140,25 @@ TEST(Rows, AnErasedRowIsProgrammedOnlyAndEndedByEndProgramming) {
   EXPECT_TRUE(run.Shows("programming cycle begins at 0x0007: a row of 8, program only"));
   EXPECT_EQ(run.CountBefore("programming cycle begins at 0x000F", "command 23 end programming"), 1);
   EXPECT_TRUE(run.Shows("programming cycle begins at 0x000F: a row of 8, erase and program"));
+}
+
+// A stop asked for during a program-only cycle lets it run its time and
+// ends it with End Programming before the run stops: the row shows its "*"
+// and holds its words.
+TEST(Rows, AStopDuringAProgramOnlyCycleEndsItFirst) {
+  const std::string file = ProgramWords(8);
+  const TracedRun clean = RunTraced(file, ChipContents(Pic16f877a));
+  const std::string begins = "ms  programming cycle begins at 0x0007: a row of 8, program only";
+  const std::size_t at = clean.trace.find(begins);
+  ASSERT_NE(at, std::string::npos);
+  const double began = std::stod(clean.trace.substr(clean.trace.rfind('\n', at) + 1));
+  SimSettings settings;
+  settings.signal = {SIGINT, static_cast<int64_t>(began) + 1};
+  const TracedRun stopped = RunTraced(file, ChipContents(Pic16f877a), settings);
+  EXPECT_EQ(stopped.session.exitCode, 128 + SIGINT) << stopped.session.screen;
+  EXPECT_NE(stopped.session.raw.find("0000 := 0100*"), std::string::npos);
+  EXPECT_EQ(stopped.session.chip.program[7], 0x0107);
+  EXPECT_TRUE(stopped.Shows("command 23 end programming"));
 }
 
 // One walk decides which rows to write where the file names every word of
