@@ -16,9 +16,7 @@ constexpr const char* ReadFile = "read.hex";
 
 // Blank but for a factory calibration, which an erase keeps.
 bool EveryCellBlank(const ChipContents& chip, const ChipContents& start) {
-  ChipContents blank(*chip.part);
-  if (chip.part->calibration) SetCalibration(blank, CalibrationIn(start));
-  return chip == blank;
+  return chip == BlankLike(start);
 }
 
 // The calibration as the session found it, on the chip or put back from the

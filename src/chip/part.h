@@ -179,8 +179,10 @@ enum class SiliconFamily : uint8_t {
 struct Silicon {
   SiliconFamily family;
   int64_t eraseProgramNanoseconds;  // a word's or a row's write
-  int64_t programOnlyNanoseconds;   // command 24; 0 where the part has no such command
-  int64_t eepromNanoseconds;        // an EE data byte's write
+  // Command 24; 0 where the part has no such command. Where End Programming
+  // ends the cycle, the least time it must run.
+  int64_t programOnlyNanoseconds;
+  int64_t eepromNanoseconds;  // an EE data byte's write
   int64_t bulkEraseNanoseconds;
   // A bulk erase with the address counter in the configuration space erases
   // the ID locations too, never the configuration word (DS30262E 2.3.1.9).
@@ -217,8 +219,8 @@ struct Part {
   // Rows: the program memory words one cycle writes, and the ID locations'.
   int32_t rowWords;
   int32_t idRowWords;
-  // Every word, and where the part has programOnly every word that does not
-  // read erased, is programmed by write; EE data by eepromWrite.
+  // Every word or row is programmed by write, but where the part has
+  // programOnly, a word or row that reads erased; EE data by eepromWrite.
   ProgrammingCycle write;
   std::optional<ProgrammingCycle> programOnly;
   ProgrammingCycle eepromWrite;
@@ -230,6 +232,11 @@ struct Part {
 
   const MemoryRegion& Memory(Region region) const {
     return memories[static_cast<std::size_t>(region)];
+  }
+  // The words one cycle writes in the region.
+  int32_t RowWordsOf(Region region) const {
+    if (region == Region::ProgramMemory) return rowWords;
+    return region == Region::IdLocation ? idRowWords : 1;
   }
   Region RegionOf(int32_t wordAddress) const;
   // The bits of a read at wordAddress that the programmer compares and shows.
@@ -573,7 +580,12 @@ inline constexpr EraseStep Pic16f87xaChipErase[] = {
 // 13:4 with a 4-bit revision (p.13, Table 3-1). Command 8 erases and
 // programs a row of eight loaded words, the low three PC bits ignored, at
 // most 8 ms (p.6, 2.4.2.7; p.16); the ID locations as four loads and one
-// cycle (p.11, Figure 2-4). VDD first (p.5, 2.4).
+// cycle (p.11, Figure 2-4). At 4.5-5.5 V, as this circuit powers the chip,
+// a row or the ID locations that read erased take command 24 without the
+// erase, externally timed: tprog1 at least 1 ms, then End Programming,
+// command 23 (p.6 2.4.2.8, p.7 Table 2-1, p.10 Figure 2-3, p.12 Figure
+// 2-5, p.16 Table 6-1); the configuration word always takes command 8
+// (p.12, Figure 2-5). VDD first (p.5, 2.4).
 inline constexpr Part Pic16f873a{
     .name = "PIC16F873A",
     .memories = {{
@@ -596,7 +608,7 @@ inline constexpr Part Pic16f873a{
     .rowWords = 8,
     .idRowWords = 4,
     .write = {8, 8},
-    .programOnly = std::nullopt,
+    .programOnly = ProgrammingCycle{24, 1, 23},
     .eepromWrite = {8, 8},
     .erase = {Pic16f87xaProgramErase, Pic16f87xaEepromErase, Pic16f87xaChipErase},
     .entry = Entry::VddFirst,

@@ -1,5 +1,7 @@
 #include "device/region_text.h"
 
+#include <string>
+
 #include "text/format.h"
 
 namespace isp84 {
@@ -22,11 +24,10 @@ std::string_view RegionText(Region region) {
 
 void ShowWordLine(Console& console, Region region, int32_t wordAddress, int32_t value) {
   console.RestartLine();
-  console.Write(RegionText(region));
-  console.Write(" Addr: ");
-  console.Write(HexWordText(wordAddress));
-  console.Write(" := ");
-  console.Write(HexWordText(value));
+  // One write for the line: a full chip shows thousands.
+  std::string line(RegionText(region));
+  line += " Addr: " + HexWordText(wordAddress) + " := " + HexWordText(value);
+  console.Write(line);
 }
 
 }  // namespace isp84

@@ -29,13 +29,6 @@ int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
   return word | part_.config.protectionLoad;
 }
 
-void WordProgrammer::ReenterWhenPassed(int32_t wordAddress) {
-  // The chip's address counter only moves forward.
-  if (!device_.AddressCounterKnown() || device_.AddressCounter() > wordAddress) {
-    device_.EnterProgramMode();
-  }
-}
-
 void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target) {
   if (UsesConfigurationLoad(region)) {
     device_.LoadConfiguration(target);
@@ -59,7 +52,7 @@ const ProgrammingCycle& WordProgrammer::CycleFor(Region region, int32_t read) co
 
 bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   const int32_t target = TargetValue(wordAddress, dataValue);
-  ReenterWhenPassed(wordAddress);
+  device_.ReenterIfPast(wordAddress);
   const Region region = part_.RegionOf(wordAddress);
 
   ShowWordLine(console_, region, wordAddress, target);

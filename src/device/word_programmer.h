@@ -61,7 +61,6 @@ class WordProgrammer {
   int32_t BlankFailures() const { return blankFailures_; }
 
  private:
-  void ReenterWhenPassed(int32_t wordAddress);
   void Position(int32_t wordAddress, Region region, int32_t target);
   // The word where the chip stands, as read.
   int32_t Read(Region region);

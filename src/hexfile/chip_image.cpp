@@ -190,6 +190,12 @@ void SetCalibration(ChipContents& chip, const CalibrationWords& values) {
   chip.config = static_cast<uint16_t>((chip.config & ~calibration.configBits) | values.configBits);
 }
 
+ChipContents BlankLike(const ChipContents& chip) {
+  ChipContents blank(*chip.part);
+  if (chip.part->calibration) SetCalibration(blank, CalibrationIn(chip));
+  return blank;
+}
+
 std::string ChipImageText(const ChipContents& chip) {
   std::string text;
   for (const MemoryRegion& region : chip.part->memories) {

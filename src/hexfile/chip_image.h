@@ -48,6 +48,9 @@ void SetCell(ChipContents& chip, ChipCell cell, uint16_t value);
 // for a part that has one.
 CalibrationWords CalibrationIn(const ChipContents& chip);
 void SetCalibration(ChipContents& chip, const CalibrationWords& values);
+// A blank chip of the part, with the chip's factory calibration, which is
+// the chip's own and which an erase keeps.
+ChipContents BlankLike(const ChipContents& chip);
 
 // The chip image: Intel HEX with records of 16 bytes or fewer, CR LF line
 // ends and an end record; each word low byte first at byte address

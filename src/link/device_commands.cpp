@@ -60,15 +60,19 @@ void DeviceCommands::LoadEepromData(int32_t data) {
 
 void DeviceCommands::BeginProgramming(const ProgrammingCycle& cycle) {
   link_.SendCommand(cycle.command);
+  // The word is written once a cycle that needs its end command has it.
+  const auto finish = [&] {
+    if (cycle.endCommand >= 0) link_.SendEndingCommand(cycle.endCommand);
+    console_.WriteChar('*');
+  };
   try {
     timing_.TimedWait(cycle.waitMilliseconds);
   } catch (const StopRequested&) {
-    // The cycle ran its whole time: the word is written, and shows so.
-    console_.WriteChar('*');
+    // The cycle ran its whole time, and shows so.
+    finish();
     throw;
   }
-  if (cycle.endCommand >= 0) link_.SendCommand(cycle.endCommand);
-  console_.WriteChar('*');
+  finish();
 }
 
 int32_t DeviceCommands::ReadProgramData() {
@@ -87,6 +91,10 @@ void DeviceCommands::AdvanceTo(int32_t target) {
     link_.SendCommand(IncrementAddressCommand);
     ++addressCounter_;
   }
+}
+
+void DeviceCommands::ReenterIfPast(int32_t target) {
+  if (!AddressCounterKnown() || addressCounter_ > target) EnterProgramMode();
 }
 
 void DeviceCommands::SendBareCommand(int16_t command) {

@@ -63,6 +63,9 @@ class DeviceCommands {
   int32_t ReadEepromData();
   // Steps the chip forward to target; nothing when it stands there or beyond.
   void AdvanceTo(int32_t target);
+  // A new programming-mode entry where the counter is unknown or past
+  // target, as it only moves forward.
+  void ReenterIfPast(int32_t target);
 
   // The device ID word and the configuration word; leaves the chip running,
   // with time to start before the next programming-mode entry.

@@ -47,6 +47,10 @@ void Link::SendBit(int bit) {
 
 void Link::SendCommand(int16_t command) {
   stop_.StopIfRequested();
+  SendEndingCommand(command);
+}
+
+void Link::SendEndingCommand(int16_t command) {
   port_.WriteData(IdleValue);
   WaitOscillatorEdge();
   for (int i = 0; i < 6; ++i) {

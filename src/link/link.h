@@ -26,6 +26,9 @@ class Link {
   // goes on with a command, so its start, between two transfers, is where a
   // run stops when asked to.
   void SendCommand(int16_t command);
+  // The same for a command that ends a cycle under way: sent even after a
+  // stop was asked for.
+  void SendEndingCommand(int16_t command);
   // The low 14 bits of data, framed by a start and a stop bit 0.
   void SendDataWord(int32_t data);
   // Right after a read command: the 14 data bits of the frame the chip sends.

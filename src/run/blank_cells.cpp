@@ -3,9 +3,7 @@
 namespace isp84 {
 
 std::vector<CellNotBlank> CellsNotBlank(const ChipContents& chip) {
-  // A factory calibration is the chip's, not content: an erase keeps it.
-  ChipContents blank(*chip.part);
-  if (chip.part->calibration) SetCalibration(blank, CalibrationIn(chip));
+  const ChipContents blank = BlankLike(chip);
   std::vector<CellNotBlank> notBlank;
   for (const MemoryRegion& memory : chip.part->memories) {
     const auto cells = chip.Cells(memory.region);

@@ -78,15 +78,11 @@ void CalibrationKeeper::Keep(const CalibrationWords& values) {
       (request_.mode == Mode::Program ? " kept, not the file's" : " kept"));
 }
 
-void CalibrationKeeper::Take(const ChipContents& chip) {
-  if (part_.calibration) Keep(CalibrationIn(chip));
-}
-
 bool CalibrationKeeper::TakeFromChip() {
   if (!part_.calibration) return true;
-  const std::optional<CalibrationWords> read = ReadProved();
-  if (read) Keep(*read);
-  return read.has_value();
+  proved_ = ReadProved();
+  if (proved_) Keep(*proved_);
+  return proved_.has_value();
 }
 
 std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
@@ -114,7 +110,8 @@ bool CalibrationKeeper::Save() {
                       "or move the file away.");
     return false;
   }
-  const std::optional<CalibrationWords> read = ReadProved();
+  // Nothing was written since the run proved them.
+  const std::optional<CalibrationWords> read = proved_ ? proved_ : ReadProved();
   if (!read) {
     console.WriteLine(
         "Calibration:        never read the same twice: not erasing. Try isp84 --check.");
@@ -166,6 +163,10 @@ bool CalibrationKeeper::Restore() {
   return !saved_ || WriteAndReadBack(*words_.KeptCalibration());
 }
 
+void CalibrationKeeper::ShowRestored(ChipContents& chip) const {
+  if (saved_) SetCalibration(chip, *words_.KeptCalibration());
+}
+
 bool CalibrationKeeper::Settle() {
   if (!saved_) return true;
   const CalibrationWords& kept = *words_.KeptCalibration();
@@ -181,22 +182,6 @@ bool CalibrationKeeper::Settle() {
   }
   state.Remove(FileName());
   saved_ = false;
-  return true;
-}
-
-bool CalibrationKeeper::WriteWhereMissing(const ChipContents& chip) {
-  if (!part_.calibration || !words_.KeptCalibration()) return true;
-  const FactoryCalibration& calibration = *part_.calibration;
-  const uint16_t osccal = CellValue(chip, *ChipCellAt(part_, calibration.osccalAddress));
-  const CalibrationWords& kept = *words_.KeptCalibration();
-  if (osccal == kept.osccal || osccal != BlankWord) return true;
-  programmer_.console.Write("Writing OSCCAL " + HexWordText(kept.osccal));
-  DeviceCommands& device = programmer_.device;
-  device.EnterProgramMode();
-  device.AdvanceTo(calibration.osccalAddress);
-  device.LoadProgramData(kept.osccal);
-  device.BeginProgramming(part_.write);
-  programmer_.console.EndLine();
   return true;
 }
 

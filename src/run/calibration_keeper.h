@@ -19,10 +19,9 @@ class CalibrationKeeper {
   CalibrationKeeper(Programmer& programmer, const Part& part, const ChipIdentity& chip,
                     const Request& request, WordProgrammer& words);
 
-  // The values as two walks read them: the passes keep them from now on,
-  // unless the user asked for the file's; says so on one line.
-  void Take(const ChipContents& chip);
-  // The same from two reads alike of the chip itself; false when no two agree.
+  // The values as two reads of the chip agree: the passes keep them from
+  // now on, unless the user asked for the file's; says so on one line.
+  // False when no two agree.
   bool TakeFromChip();
   // Before a bulk erase of program memory: proves the values by reading
   // them alike twice and saves them, saying where. False, with a line,
@@ -32,13 +31,12 @@ class CalibrationKeeper {
   // False, with a line, when they do not read back. The state file stays
   // until Settle: a later write of the configuration word can still fail.
   bool Restore();
+  // The chip as known after a restore: it holds the values saved.
+  void ShowRestored(ChipContents& chip) const;
   // At the end of a run that saved them: the chip reads them alike twice,
   // and only then is the state file removed. False, with a line, when not.
   bool Settle();
 
-  // Where no erase came: writes a kept value the chip lacks (an OSCCAL
-  // given for a lost one), as far as programming without an erase can.
-  bool WriteWhereMissing(const ChipContents& chip);
   // A run cut between the save and the end left its state file: the values
   // go back onto a chip that lost them, or are kept for the erase a chip
   // needs whose cells hold them with bits cleared. False when they do not
@@ -57,6 +55,7 @@ class CalibrationKeeper {
   const Request& request_;
   WordProgrammer& words_;
   bool saved_ = false;
+  std::optional<CalibrationWords> proved_;  // by TakeFromChip, before any write
 };
 
 }  // namespace isp84

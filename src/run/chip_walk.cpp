@@ -85,4 +85,35 @@ std::optional<ChipWalk> WalkChip(DeviceCommands& device, const Part& part,
   return walk;
 }
 
+std::vector<uint16_t> ReadEepromDataOnce(DeviceCommands& device, const Part& part) {
+  const MemoryRegion& eeprom = part.Memory(Region::EepromData);
+  std::vector<uint16_t> cells(static_cast<std::size_t>(eeprom.cells));
+  device.ReenterIfPast(0);
+  for (int32_t counter = 0; counter < eeprom.cells; ++counter) {
+    device.AdvanceTo(counter);
+    cells[static_cast<std::size_t>(counter)] =
+        static_cast<uint16_t>(device.ReadEepromData() & eeprom.heldBits);
+  }
+  return cells;
+}
+
+bool HoldsProgramAndConfiguration(DeviceCommands& device, const ChipContents& wanted) {
+  const Part& part = *wanted.part;
+  device.ReenterIfPast(0);
+  for (const Region region : {Region::ProgramMemory, Region::IdLocation, Region::ConfigWord}) {
+    const MemoryRegion& memory = part.Memory(region);
+    const auto cells = wanted.Cells(region);
+    for (int32_t index = 0; index < memory.cells; ++index) {
+      const int32_t address = memory.first + index;
+      if (address >= ConfigurationSpace && device.AddressCounter() < ConfigurationSpace) {
+        device.LoadConfiguration(BlankWord);
+      }
+      device.AdvanceTo(address);
+      const auto read = static_cast<uint16_t>(device.ReadProgramData() & memory.heldBits);
+      if (read != cells[static_cast<std::size_t>(index)]) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace isp84

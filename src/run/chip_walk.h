@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "hexfile/chip_image.h"
 #include "link/device_commands.h"
@@ -29,5 +30,14 @@ inline void NoProgress(Region, int32_t) {}
 // not where the walk counted it, or no longer answered in frame.
 std::optional<ChipWalk> WalkChip(DeviceCommands& device, const Part& part,
                                  const WalkProgress& progress);
+
+// The EE data alone, read once from address 0, with no check of its
+// position: for a choice that a misread cannot make unsafe.
+std::vector<uint16_t> ReadEepromDataOnce(DeviceCommands& device, const Part& part);
+
+// Reads program memory, the ID locations and the configuration word once,
+// from address 0, up to the first word that differs from wanted: true when
+// none does. No check of its position either.
+bool HoldsProgramAndConfiguration(DeviceCommands& device, const ChipContents& wanted);
 
 }  // namespace isp84

@@ -12,6 +12,9 @@
 
 namespace isp84 {
 
+// A pass that reads every line.
+inline constexpr int32_t NoStop = INT32_MAX;
+
 // Words the run adds to the object file's, by word address: `over` stands
 // in place of the file's word (a serial number), `under` only where the file
 // names no word (cells kept through an erase). The passes program and verify

@@ -17,20 +17,6 @@ namespace isp84 {
 // its state file holds it.
 bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
                      const ChipIdentity& chip, CalibrationKeeper& keeper);
-// On a part that programs only, after a bulk erase: erases first, saying
-// so, when a word of the file needs a bit that only an erase sets, or the
-// file asks for another configuration word, keeping the chip's calibration.
-// False when the chip never read the same twice or the calibration could
-// not be kept.
-bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
-                                      DeviceCommands& device, const Part& part, Console& console,
-                                      CalibrationKeeper& keeper);
-// On a part written in rows: reads the chip, lays the file over it and
-// writes each row, and each configuration word or EE byte, that differs.
-// Returns 1 when the chip never read the same twice, else 0: the verify
-// pass judges what was written.
-int32_t RowProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
-                           const Part& part, Console& console);
 // Programs every word of the file, stopping before the next line once five
 // words have failed. Returns the number of failed words.
 int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console);

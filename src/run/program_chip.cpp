@@ -8,6 +8,7 @@
 #include "run/calibration_keeper.h"
 #include "run/erase_first.h"
 #include "run/file_fit.h"
+#include "run/laid_programming.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
 #include "run/part_recognition.h"
@@ -83,15 +84,10 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     platform.objectFile.Close();
     return Failure;
   }
-  int32_t programmingErrors = 0;
-  if (part.writeScheme == WriteScheme::Rows) {
-    programmingErrors += RowProgrammingPass(fileWords, words, device, part, console);
-  } else if (part.writeScheme == WriteScheme::ProgramOnlyAfterBulkErase &&
-             !EraseWhereProgrammingCannotReach(fileWords, words, device, part, console, keeper)) {
-    programmingErrors += 1;
-  } else {
-    programmingErrors += ProgrammingPass(fileWords, words, console);
-  }
+  const int32_t programmingErrors =
+      part.writeScheme == WriteScheme::EraseAndProgramWord
+          ? ProgrammingPass(fileWords, words, console)
+          : LaidProgrammingPass(fileWords, words, device, part, console, keeper);
   const int verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 

@@ -15,12 +15,11 @@ bool Answered(const ChipWalk& walk) {
   return walk.chip != ChipContents(*walk.chip.part) || walk.deviceId != BlankWord;
 }
 
-}  // namespace
-
-std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
-                                    const WalkProgress& progress) {
-  std::vector<ChipWalk> walks;
-  for (int walk = 0; walk < MostWalks; ++walk) {
+// Walks on after the earlier walks until two agree.
+std::optional<ChipReading> WalkUntilAlike(DeviceCommands& device, const Part& part,
+                                          const WalkProgress& progress,
+                                          std::vector<ChipWalk> walks) {
+  for (auto walk = static_cast<int>(walks.size()); walk < MostWalks; ++walk) {
     const std::optional<ChipWalk> read = WalkChip(device, part, walk == 0 ? progress : NoProgress);
     if (!read) continue;
     for (const ChipWalk& earlier : walks) {
@@ -29,6 +28,18 @@ std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
     walks.push_back(*read);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
+                                    const WalkProgress& progress) {
+  return WalkUntilAlike(device, part, progress, {});
+}
+
+std::optional<ChipReading> ConfirmWalk(DeviceCommands& device, const Part& part,
+                                       const ChipWalk& first) {
+  return WalkUntilAlike(device, part, NoProgress, {first});
 }
 
 WalkProgress ReadingProgress(Console& console) {

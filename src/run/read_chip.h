@@ -24,6 +24,9 @@ struct ChipReading {
 // for program memory and EE data.
 std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
                                     const WalkProgress& progress);
+// The same, with first as the first of the walks.
+std::optional<ChipReading> ConfirmWalk(DeviceCommands& device, const Part& part,
+                                       const ChipWalk& first);
 
 // Shows "Reading <region> Addr: XXXX" on a progress line that is left for
 // the caller to replace.

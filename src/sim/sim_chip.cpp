@@ -94,7 +94,8 @@ void SimChip::ClockFell(int64_t now, bool dataHigh) {
   }
   switch (transfer_) {
     case Transfer::Command:
-      if (bits_ == 0 && cycle_.kind != Cycle::Kind::None) {
+      // An externally timed cycle waits for its command to be decoded.
+      if (bits_ == 0 && cycle_.kind != Cycle::Kind::None && !cycle_.endsByCommand) {
         Spoil(now);
       }
       shift_ |= uint32_t{dataHigh} << bits_;
@@ -130,7 +131,8 @@ void SimChip::Settle(int64_t now) {
   if (decoding_ && now - *decoding_ >= CommandDecodeTime) {
     Execute(*std::exchange(decoding_, std::nullopt));
   }
-  if (cycle_.kind != Cycle::Kind::None && now - cycle_.begun >= cycle_.duration) {
+  if (cycle_.kind != Cycle::Kind::None && !cycle_.endsByCommand &&
+      now - cycle_.begun >= cycle_.duration) {
     Commit(cycle_.begun + cycle_.duration);
   }
 }
@@ -181,6 +183,7 @@ void SimChip::LoseCommand(int64_t now) {
 
 void SimChip::Execute(int64_t at) {
   operation_ = DecodeCommand(part_, command_);
+  if (cycle_.endsByCommand) EndExternalCycle(at);
   if (IsBeginProgramming(operation_)) {
     BeginCycle(at, operation_);
     return;

@@ -65,7 +65,10 @@ class SimChip {
     uint16_t address = 0;
     std::optional<ChipCell> cell;  // Write: empty where the address has no cell
     uint16_t value = 0;
-    bool programOnly = false;               // Write: the cell is not erased first
+    bool programOnly = false;  // Write, RowWrite: the cells are not erased first
+    // Externally timed: it runs until End Programming, which must come no
+    // sooner than duration after it began.
+    bool endsByCommand = false;
     Region erased = Region::ProgramMemory;  // BulkErase
     bool idsToo = false;                    // BulkErase of program memory
     std::size_t rowFirst = 0;               // RowWrite: the first cell's index
@@ -86,8 +89,11 @@ class SimChip {
   // sim_chip_cells.cpp: the cells, as programming cycles, erases and reads reach them.
   void BeginCycle(int64_t at, ChipOperation operation);
   void BeginErase(int64_t at, EraseKind erase);
-  // The PIC16F87xA's command 8: a row of latches, a configuration word or an EE byte.
-  void BeginRowCycle(int64_t at);
+  // The PIC16F87xA's commands 8 and 24: a row of latches, a configuration
+  // word or an EE byte.
+  void BeginRowCycle(int64_t at, bool programOnly);
+  // The command that comes while an externally timed cycle runs.
+  void EndExternalCycle(int64_t at);
   bool EraseAllowed(int64_t at, EraseKind erase);
   void Commit(int64_t at);
   void Spoil(int64_t now);

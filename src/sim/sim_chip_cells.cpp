@@ -1,3 +1,4 @@
+#include <cinttypes>
 #include <utility>
 
 #include "sim/chip_map.h"
@@ -31,8 +32,8 @@ void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
     BeginErase(at, erase);
     return;
   }
-  if (Is(SiliconFamily::Pic16f87xa) && operation == ChipOperation::BeginProgramming) {
-    BeginRowCycle(at);
+  if (Is(SiliconFamily::Pic16f87xa)) {
+    BeginRowCycle(at, operation == ChipOperation::BeginProgrammingOnly);
     return;
   }
   cycle_ = Cycle{};
@@ -71,25 +72,35 @@ void SimChip::BeginErase(int64_t at, EraseKind erase) {
                                           : "programming cycle begins: bulk erase");
 }
 
-void SimChip::BeginRowCycle(int64_t at) {
+void SimChip::BeginRowCycle(int64_t at, bool programOnly) {
   const int loads = std::exchange(loadsSinceCycle_, 0);
   cycle_ = Cycle{};
   cycle_.begun = at;
   cycle_.address = counter_;
+  // DS39589B 2.4.2.8 (p.6): command 24 programs without the erase and
+  // without the internal timer, until End Programming; tprog1 at least
+  // 1 ms (p.16, Table 6-1).
+  cycle_.programOnly = programOnly;
+  cycle_.endsByCommand = programOnly;
+  const char* const kind = programOnly ? "program only" : "erase and program";
   if (eepromLoadedLast_) {
     cycle_.kind = Cycle::Kind::Write;
-    cycle_.duration = part_.silicon.eepromNanoseconds;
+    cycle_.duration =
+        programOnly ? part_.silicon.programOnlyNanoseconds : part_.silicon.eepromNanoseconds;
     cycle_.cell = EepromCellAt(part_, counter_);
     cycle_.value = eepromLatch_;
-    Note(at, "programming cycle begins at 0x%04X: EE data", counter_);
+    Note(at, "programming cycle begins at 0x%04X: EE data, %s", counter_, kind);
     return;
   }
-  cycle_.duration = part_.silicon.eraseProgramNanoseconds;
+  cycle_.duration =
+      programOnly ? part_.silicon.programOnlyNanoseconds : part_.silicon.eraseProgramNanoseconds;
   const std::size_t latches = rowLatches_.size();
   if (counter_ < ConfigurationSpace) {
-    // DS39589B 2.4.2.7 (p.6): eight loads before it; the row is the
-    // counter's with its low three bits ignored, and all eight latches go in.
-    if (loads < static_cast<int>(latches)) {
+    // DS39589B 2.4.2.7 (p.6): eight loads before command 8; the row is the
+    // counter's with its low three bits ignored, and all eight latches go
+    // in. Command 24 may follow one load (p.5): the other latches hold the
+    // 1s of the entry or of End Programming, which clear no bit.
+    if (!programOnly && loads < static_cast<int>(latches)) {
       cycle_ = Cycle{};
       Note(at, "begin programming refused: %d loads, not eight, before a row's cycle", loads);
       return;
@@ -110,7 +121,20 @@ void SimChip::BeginRowCycle(int64_t at) {
   for (std::size_t i = 0; i < cycle_.rowCells; ++i)
     cycle_.rowValues[i] = rowLatches_[firstLatch + i];
   cycle_.kind = Cycle::Kind::RowWrite;
-  Note(at, "programming cycle begins at 0x%04X: a row of %zu", counter_, cycle_.rowCells);
+  Note(at, "programming cycle begins at 0x%04X: a row of %zu, %s", counter_, cycle_.rowCells, kind);
+}
+
+void SimChip::EndExternalCycle(int64_t at) {
+  if (operation_ != ChipOperation::EndProgramming) {
+    Note(at, "command %d before end programming", command_);
+    Spoil(at);
+  } else if (at - cycle_.begun < cycle_.duration) {
+    Note(at, "end programming %" PRId64 " ns after the cycle began, before its %" PRId64 " ns",
+         at - cycle_.begun, cycle_.duration);
+    Spoil(at);
+  } else {
+    Commit(at);
+  }
 }
 
 bool SimChip::EraseAllowed(int64_t at, EraseKind erase) {
@@ -163,7 +187,7 @@ void SimChip::Commit(int64_t at) {
         break;
       }
       for (std::size_t i = 0; i < cycle.rowCells; ++i) {
-        Write(at, {cycle.rowRegion, cycle.rowFirst + i}, cycle.rowValues[i], false);
+        Write(at, {cycle.rowRegion, cycle.rowFirst + i}, cycle.rowValues[i], cycle.programOnly);
       }
       break;
     case Cycle::Kind::BulkErase:

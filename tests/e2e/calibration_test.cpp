@@ -76,7 +76,8 @@ TEST_P(Keeping, ProgramsAndKeepsOrWritesTheCalibration) {
 INSTANTIATE_TEST_SUITE_P(
     , Keeping,
     ::testing::Values(
-        KeepCase{"Factory", {"PROG"}, FactoryChip(Pic12f675), false, 0x3480, 0x2000},
+        // The file names every cell, so a chip that differs is erased first.
+        KeepCase{"Factory", {"PROG"}, FactoryChip(Pic12f675), true, 0x3480, 0x2000},
         KeepCase{"ErasedFirst", {"PROG"}, Programmed(0x0000), true, 0x3480, 0x2000},
         KeepCase{
             "EraseAsked", {"--erase-first", "PROG"}, FactoryChip(Pic12f675), true, 0x3480, 0x2000},
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"OsccalOntoALostOne",
                  {"--osccal", "3490", "PROG"},
                  ChipContents(Pic12f675),
-                 false,
+                 true,
                  0x3490,
                  0x3000},
         KeepCase{"OsccalWithAnErase",
