@@ -58,7 +58,7 @@ std::optional<Layered> LayFileOverChip(FileWords& file, WordProgrammer& words,
 
 bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
                                       DeviceCommands& device, const Part& part, Console& console,
-                                      CalibrationKeeper& keeper) {
+                                      CalibrationKeeper& keeper, const RegionChoice& regions) {
   const std::optional<Layered> layered = LayFileOverChip(
       file, words, device, part, [&keeper](const ChipContents& chip) { keeper.Take(chip); });
   if (!layered) {
@@ -84,6 +84,15 @@ bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
     }
   }
   if (!program && !eeprom) return keeper.WriteWhereMissing(layered->chip);
+  // Read first and written back, the regions not chosen would be written
+  // after all; the run writes nothing instead.
+  if (program && !(regions.Has(Region::ProgramMemory) && regions.Has(Region::IdLocation) &&
+                   regions.Has(Region::ConfigWord))) {
+    console.WriteLine(
+        "Not erased: the file sets bits only an erase sets, and the erase takes program memory, "
+        "IDs and config; choose all three (--regions).");
+    return false;
+  }
   if (program && !keeper.Save()) return false;
   console.Write(program ? "Erasing first: the file sets bits only an erase sets"
                         : "Erasing EE data first: the file sets bits only an erase sets");

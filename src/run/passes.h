@@ -20,11 +20,11 @@ bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
 // On a part that programs only, after a bulk erase: erases first, saying
 // so, when a word of the file needs a bit that only an erase sets, or the
 // file asks for another configuration word, keeping the chip's calibration.
-// False when the chip never read the same twice or the calibration could
-// not be kept.
+// False when the chip never read the same twice, the calibration could not
+// be kept, or the erase would take a region not chosen.
 bool EraseWhereProgrammingCannotReach(FileWords& file, WordProgrammer& words,
                                       DeviceCommands& device, const Part& part, Console& console,
-                                      CalibrationKeeper& keeper);
+                                      CalibrationKeeper& keeper, const RegionChoice& regions);
 // On a part written in rows: reads the chip, lays the file over it and
 // writes each row, and each configuration word or EE byte, that differs.
 // Returns 1 when the chip never read the same twice, else 0: the verify
