@@ -151,6 +151,10 @@ constexpr Option<Request> Isp84Options[] = {
       "read the EE data before anything erases it and write it back;\n"
       "the file's own EE bytes stand over it"},
      TakeSwitch<&Request::keepEe>},
+    {{"--loop", "",
+      "program one chip after another: after each, wait until it is\n"
+      "taken out and another put in; Ctrl-C ends with a summary"},
+     TakeSwitch<&Request::loop>},
     {{"--regions", "LIST",
       "program, verify or read only these regions, separated by commas:\n"
       "program, ids, config, ee (default: all); the others stay as they are"},
@@ -226,6 +230,9 @@ std::string Disagreement(const Request& request, const CommandLine& line) {
     const bool withFile = request.mode == Mode::Read || request.mode == Mode::Verify ||
                           (request.mode == Mode::Program && !line.operands.empty());
     if (!withFile) return "--regions goes with programming a FILE, --verify or --read";
+  }
+  if (request.loop && (request.mode != Mode::Program || line.operands.empty())) {
+    return "--loop goes with programming a FILE";
   }
   const SerialChoice& serial = request.serial;
   if (serial.address.has_value() != serial.counterFile.has_value()) {

@@ -94,7 +94,7 @@ TEST(Isp84CommandLine, TakesASerialNumberOnlyWithItsCounterAndAFile) {
   EXPECT_EQ(request.serial.counterFile, "n");
 }
 
-TEST(Isp84CommandLine, TakesRegionsOnlyWithAFileAndWithoutAnEraseFirst) {
+TEST(Isp84CommandLine, TakesRegionsAndTheLoopOnlyWithAFile) {
   const struct {
     std::vector<std::string> arguments;
     const char* error;
@@ -110,6 +110,9 @@ TEST(Isp84CommandLine, TakesRegionsOnlyWithAFileAndWithoutAnEraseFirst) {
        "--regions goes with programming a FILE, --verify or --read"},
       {{"--regions", "ee", "--blank-check"},
        "--regions goes with programming a FILE, --verify or --read"},
+      {{"--loop", "p"}, ""},
+      {{"--loop"}, "--loop goes with programming a FILE"},
+      {{"--loop", "--verify", "p"}, "--loop goes with programming a FILE"},
       {{"--regions", "eeprom", "p"},
        "--regions takes program, ids, config and ee, separated by commas, got 'eeprom'"},
   };

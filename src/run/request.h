@@ -64,6 +64,8 @@ struct Request {
   // Program, Verify, Read: the regions programmed, compared or written to
   // the image; the others left as the chip holds them.
   RegionChoice regions{};
+  // Program one chip after another until a stop request (RunNextChipLoop).
+  bool loop = false;
 };
 
 }  // namespace isp84
