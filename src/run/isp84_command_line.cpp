@@ -152,12 +152,12 @@ constexpr Option<Request> Isp84Options[] = {
       "the file's own EE bytes stand over it"},
      TakeSwitch<&Request::keepEe>},
     {{"--loop", "",
-      "program one chip after another: after each, wait until it is\n"
-      "taken out and another put in; Ctrl-C ends with a summary"},
+      "program one chip after another: after each, wait until it\n"
+      "is taken out and another put in; Ctrl-C ends with a summary"},
      TakeSwitch<&Request::loop>},
     {{"--regions", "LIST",
-      "program, verify or read only these regions, separated by commas:\n"
-      "program, ids, config, ee (default: all); the others stay as they are"},
+      "program, verify or read only these regions, comma-separated:\n"
+      "program, ids, config, ee (default all); the others stay"},
      TakeRegions},
     {{"-p, --part", "PART",
       "the part in the socket (--list-parts); default: the part\n"
