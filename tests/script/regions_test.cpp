@@ -141,5 +141,17 @@ TEST(ChosenRegions, AProtectedChipEndsTheRun) {
   EXPECT_EQ(run.chip, chip);
 }
 
+// The number would be written outside the regions chosen.
+TEST(ChosenRegions, ASerialNumberOutsideThemEndsTheRun) {
+  const SessionResult run =
+      RunIsp84({"--regions", "ee", "--serial", "300", "--serial-file", "n", "PROG"},
+               SmallFile(Pic16f84a), Used(Pic16f84a));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.screen.ends_with(
+      "Serial number at 0300: its region is not chosen (--regions), exiting.\n"))
+      << run.screen;
+  EXPECT_EQ(run.chip, Used(Pic16f84a));
+}
+
 }  // namespace
 }  // namespace isp84::testing
