@@ -4,6 +4,7 @@
 #include "hardware_platform.h"
 #include "program_messages.h"
 #include "run/isp84_command_line.h"
+#include "run/next_chip_loop.h"
 #include "run/run.h"
 #include "run_outputs.h"
 
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
   const auto counter = isp84::OpenCounter(line.request);
   isp84::Platform platform = hardware->platform();
   platform.serials = counter.get();
+  const auto finish = [&](isp84::RunReport& report, int exitCode) {
+    return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
+  };
+  if (line.request.loop) return isp84::RunNextChipLoop(platform, line.request, finish);
   isp84::RunReport report;
-  const int exitCode = isp84::RunProgrammer(platform, line.request, report);
-  return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
+  return finish(report, isp84::RunProgrammer(platform, line.request, report));
 }

@@ -4,6 +4,7 @@
 #include "platform/port_choice.h"
 #include "program_messages.h"
 #include "run/isp84_command_line.h"
+#include "run/next_chip_loop.h"
 #include "run/run.h"
 #include "run_outputs.h"
 #include "sim/sim_options.h"
@@ -34,8 +35,13 @@ int main(int argc, char** argv) {
   const auto counter = isp84::OpenCounter(isp84.request);
   isp84::Platform platform = sim->platform();
   platform.serials = counter.get();
+  const auto finish = [&](isp84::RunReport& report, int exitCode) {
+    return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
+  };
+  if (isp84.request.loop) {
+    return sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, isp84.request, finish));
+  }
   isp84::RunReport report;
-  const int exitCode =
-      sim->Finish("isp84-sim", isp84::RunProgrammer(platform, isp84.request, report));
-  return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
+  return finish(report,
+                sim->Finish("isp84-sim", isp84::RunProgrammer(platform, isp84.request, report)));
 }

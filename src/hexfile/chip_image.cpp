@@ -196,9 +196,10 @@ ChipContents BlankLike(const ChipContents& chip) {
   return blank;
 }
 
-std::string ChipImageText(const ChipContents& chip) {
+std::string ChipImageText(const ChipContents& chip, const RegionChoice& regions) {
   std::string text;
   for (const MemoryRegion& region : chip.part->memories) {
+    if (!regions.Has(region.region)) continue;
     std::vector<uint16_t> words;
     for (std::size_t index = 0; index < static_cast<std::size_t>(region.cells); ++index) {
       words.push_back(CellValue(chip, {region.region, index}));

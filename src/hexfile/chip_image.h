@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chip/part.h"
+#include "chip/region_choice.h"
 
 namespace isp84 {
 
@@ -55,8 +56,8 @@ ChipContents BlankLike(const ChipContents& chip);
 // The chip image: Intel HEX with records of 16 bytes or fewer, CR LF line
 // ends and an end record; each word low byte first at byte address
 // 2 x word address. The configuration word is written with its
-// unimplemented bits set, as the chip reads it.
-std::string ChipImageText(const ChipContents& chip);
+// unimplemented bits set, as the chip reads it. Only the chosen regions.
+std::string ChipImageText(const ChipContents& chip, const RegionChoice& regions = {});
 
 // Reads an image back. Cells the image leaves out stay blank; a malformed
 // record, a bad record checksum or an address outside the chip is an error.

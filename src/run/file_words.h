@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "chip/region_choice.h"
 #include "hexfile/object_file_reader.h"
 #include "hexfile/record_decoder.h"
 
@@ -24,11 +25,19 @@ struct AddedWords {
   std::map<int32_t, uint16_t> under;
 };
 
-// The words every pass goes over: the object file's, with the added words.
+// The regions whose words the passes see (--regions); without a part, all.
+struct ChosenRegions {
+  const Part* part = nullptr;
+  RegionChoice regions{};
+  bool Take(int32_t address) const { return part == nullptr || regions.Takes(*part, address); }
+};
+
+// The words every pass goes over: the object file's, with the added words,
+// in the chosen regions.
 class FileWords {
  public:
-  FileWords(ObjectFileReader& reader, AddedWords added = {})
-      : reader_(reader), added_(std::move(added)) {}
+  FileWords(ObjectFileReader& reader, AddedWords added = {}, ChosenRegions chosen = {})
+      : reader_(reader), added_(std::move(added)), chosen_(chosen) {}
 
   // Reads the file from its first line, handing every data word to
   // operation, then each added word the file left out; stops before a line
@@ -54,14 +63,16 @@ class FileWords {
           data = over->second;
         }
         if (!added_.over.empty() || !added_.under.empty()) named.insert(address);
-        if (!operation(address, data)) ++errors;
+        if (chosen_.Take(address) && !operation(address, data)) ++errors;
         ++wordAddress;
       }
     }
     for (const auto* added : {&added_.over, &added_.under}) {
       for (const auto& [address, data] : *added) {
         if (errors > stopAfter) return errors;
-        if (named.insert(address).second && !operation(address, data)) ++errors;
+        if (named.insert(address).second && chosen_.Take(address) && !operation(address, data)) {
+          ++errors;
+        }
       }
     }
     return errors;
@@ -73,6 +84,7 @@ class FileWords {
  private:
   ObjectFileReader& reader_;
   AddedWords added_;
+  ChosenRegions chosen_;
 };
 
 }  // namespace isp84

@@ -126,6 +126,12 @@ bool TakeSerialWidth(std::string_view text, Request& request, std::string& error
   return true;
 }
 
+bool TakeRegions(std::string_view list, Request& request, std::string& error) {
+  const std::optional<RegionChoice> regions = RegionChoice::Parse(list, error);
+  if (regions) request.regions = *regions;
+  return regions.has_value();
+}
+
 constexpr Option<Request> Isp84Options[] = {
     {{"--read", "FILE", "read the whole chip into FILE, an Intel HEX chip image"},
      TakeModeWithFile<Mode::Read>},
@@ -145,6 +151,14 @@ constexpr Option<Request> Isp84Options[] = {
       "read the EE data before anything erases it and write it back;\n"
       "the file's own EE bytes stand over it"},
      TakeSwitch<&Request::keepEe>},
+    {{"--loop", "",
+      "program one chip after another: after each, wait until it\n"
+      "is taken out and another put in; Ctrl-C ends with a summary"},
+     TakeSwitch<&Request::loop>},
+    {{"--regions", "LIST",
+      "program, verify or read only these regions, comma-separated:\n"
+      "program, ids, config, ee (default all); the others stay"},
+     TakeRegions},
     {{"-p, --part", "PART",
       "the part in the socket (--list-parts); default: the part\n"
       "its device ID names, else a PIC16C84"},
@@ -210,6 +224,15 @@ std::string Disagreement(const Request& request, const CommandLine& line) {
       (request.mode != Mode::Program || line.operands.empty())) {
     return std::string(request.eraseFirst ? "--erase-first" : "--keep-ee") +
            " goes with programming a FILE";
+  }
+  if (!request.regions.All()) {
+    if (request.eraseFirst) return "--erase-first erases every region; it goes without --regions";
+    const bool withFile = request.mode == Mode::Read || request.mode == Mode::Verify ||
+                          (request.mode == Mode::Program && !line.operands.empty());
+    if (!withFile) return "--regions goes with programming a FILE, --verify or --read";
+  }
+  if (request.loop && (request.mode != Mode::Program || line.operands.empty())) {
+    return "--loop goes with programming a FILE";
   }
   const SerialChoice& serial = request.serial;
   if (serial.address.has_value() != serial.counterFile.has_value()) {

@@ -94,5 +94,33 @@ TEST(Isp84CommandLine, TakesASerialNumberOnlyWithItsCounterAndAFile) {
   EXPECT_EQ(request.serial.counterFile, "n");
 }
 
+TEST(Isp84CommandLine, TakesRegionsAndTheLoopOnlyWithAFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--regions", "ee", "p"}, ""},
+      {{"--regions", "program,ids", "--verify", "p"}, ""},
+      {{"--regions", "config", "--read", "out"}, ""},
+      {{"--regions", "program,ids,config,ee", "-e", "p"}, ""},
+      {{"--regions", "ee", "-e", "p"},
+       "--erase-first erases every region; it goes without --regions"},
+      {{"--regions", "ee"}, "--regions goes with programming a FILE, --verify or --read"},
+      {{"--regions", "ee", "--erase"},
+       "--regions goes with programming a FILE, --verify or --read"},
+      {{"--regions", "ee", "--blank-check"},
+       "--regions goes with programming a FILE, --verify or --read"},
+      {{"--loop", "p"}, ""},
+      {{"--loop"}, "--loop goes with programming a FILE"},
+      {{"--loop", "--verify", "p"}, "--loop goes with programming a FILE"},
+      {{"--regions", "eeprom", "p"},
+       "--regions takes program, ids, config and ee, separated by commas, got 'eeprom'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseIsp84CommandLine(c.arguments).error, c.error)
+        << ::testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace
 }  // namespace isp84

@@ -118,7 +118,7 @@ std::optional<ChipContents> FromErase(const FileCells& file, DeviceCommands& dev
 // takes words the file does not name; those are then blank.
 std::optional<Layered> PlanProgramOnly(const FileCells& file, DeviceCommands& device,
                                        const Part& part, Console& console,
-                                       CalibrationKeeper& keeper) {
+                                       CalibrationKeeper& keeper, const RegionChoice& regions) {
   const bool fromErase = NamesAllTheEraseTakes(file);
   std::optional<ChipContents> chip;
   if (fromErase) {
@@ -137,6 +137,15 @@ std::optional<Layered> PlanProgramOnly(const FileCells& file, DeviceCommands& de
     if (!chip) return std::nullopt;
   }
   const Erases erases = ErasesAskedFor(*chip, file);
+  // Read first and written back, the regions not chosen would be written
+  // after all; the run writes nothing instead.
+  if (erases.program && !(regions.Has(Region::ProgramMemory) && regions.Has(Region::IdLocation) &&
+                          regions.Has(Region::ConfigWord))) {
+    console.WriteLine(
+        "Not erased: the file sets bits only an erase sets, and the erase takes program memory, "
+        "IDs and config; choose all three (--regions).");
+    return std::nullopt;
+  }
   if (erases.program && !keeper.Save()) return std::nullopt;
   if (erases.program || erases.eeprom) {
     console.Write(erases.program ? "Erasing first: the file sets bits only an erase sets"
@@ -178,7 +187,8 @@ std::optional<Layered> PlanRows(const FileCells& file, DeviceCommands& device, c
 }  // namespace
 
 int32_t LaidProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
-                            const Part& part, Console& console, CalibrationKeeper& keeper) {
+                            const Part& part, Console& console, CalibrationKeeper& keeper,
+                            const RegionChoice& regions) {
   // The calibration kept is proved before any cell is chosen by it.
   if (!keeper.TakeFromChip()) {
     ReportNeverAlike(console, "Programming:        ");
@@ -186,8 +196,9 @@ int32_t LaidProgrammingPass(FileWords& file, WordProgrammer& words, DeviceComman
   }
   const FileCells cells(file, words, part);
   const std::optional<Layered> layered =
-      part.writeScheme == WriteScheme::Rows ? PlanRows(cells, device, part, console, keeper)
-                                            : PlanProgramOnly(cells, device, part, console, keeper);
+      part.writeScheme == WriteScheme::Rows
+          ? PlanRows(cells, device, part, console, keeper)
+          : PlanProgramOnly(cells, device, part, console, keeper, regions);
   if (!layered) return 1;
   const int32_t written = WriteChanges(device, part, console, *layered, words);
   console.RestartLine();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "chip/region_choice.h"
 #include "device/word_programmer.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
@@ -14,10 +15,11 @@ namespace isp84 {
 // bulk erase; or it writes rows): reads as much of the chip as the choices
 // need, erases first where the file asks for it, saying so, and writes
 // every row or word the file changes; a factory calibration is kept
-// through every erase. Returns 1 when the chip never read the same twice or
-// the calibration could not be kept, else 0: the verify pass judges what
-// was written.
+// through every erase. Returns 1 when the chip never read the same twice,
+// the calibration could not be kept or an erase would take a region not
+// chosen, else 0: the verify pass judges what was written.
 int32_t LaidProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
-                            const Part& part, Console& console, CalibrationKeeper& keeper);
+                            const Part& part, Console& console, CalibrationKeeper& keeper,
+                            const RegionChoice& regions);
 
 }  // namespace isp84

@@ -19,6 +19,27 @@
 #include "timing/timing.h"
 
 namespace isp84 {
+namespace {
+
+// With --regions, what the run would write or erase outside the chosen
+// regions ends it before anything is written.
+bool RegionsCanBeLeft(const Request& request, const Part& part, const ChipIdentity& chip,
+                      Console& console) {
+  if (request.regions.All()) return true;
+  if (request.serial.address && !request.regions.Takes(part, *request.serial.address)) {
+    console.WriteLine("Serial number at " + HexWordText(*request.serial.address) +
+                      ": its region is not chosen (--regions), exiting.");
+    return false;
+  }
+  if (part.Protected(chip.configWord)) {
+    console.WriteLine(
+        "Code protected part: its erase would take the regions not chosen (--regions), exiting.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int ProgramChip(Programmer& programmer, const Request& request) {
   const Platform& platform = programmer.platform;
@@ -51,12 +72,16 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   const auto lockOut = std::ranges::find_if(file->configWords, locksOut);
   // With the VDD switch, such a chip is entered Vpp first, which it obeys.
   if (part.entry == Entry::VppFirst && !request.vddSwitch && !request.acceptLockout &&
-      lockOut != file->configWords.end()) {
+      request.regions.Has(Region::ConfigWord) && lockOut != file->configWords.end()) {
     platform.objectFile.Close();
     console.WriteLine("Config Word " + HexWordText(*lockOut) +
                       " runs the internal oscillator with MCLR off: entered VDD first, the chip "
                       "could never be programmed again; use a circuit with the VDD switch "
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
+    return Failure;
+  }
+  if (!RegionsCanBeLeft(request, part, socket.chip, console)) {
+    platform.objectFile.Close();
     return Failure;
   }
   SerialNumberRun serial(platform.serials);
@@ -75,7 +100,7 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     }
     added.under = EeDataWords(part, *keptEe);
   }
-  FileWords fileWords(reader, std::move(added));
+  FileWords fileWords(reader, std::move(added), {&part, request.regions});
   WordProgrammer words(device, console, part, programmer.report.regions);
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
   if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper) ||
@@ -87,7 +112,7 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   const int32_t programmingErrors =
       part.writeScheme == WriteScheme::EraseAndProgramWord
           ? ProgrammingPass(fileWords, words, console)
-          : LaidProgrammingPass(fileWords, words, device, part, console, keeper);
+          : LaidProgrammingPass(fileWords, words, device, part, console, keeper, request.regions);
   const int verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 

@@ -67,7 +67,7 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
     console.WriteLine("No file written.");
     return Failure;
   }
-  const std::string image = ChipImageText(reading->chip);
+  const std::string image = ChipImageText(reading->chip, request.regions);
   programmer.report.file = path;
   programmer.report.checksum = TextChecksum(image);
   PrintSummary(reading->chip, image, console);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chip/part.h"
+#include "chip/region_choice.h"
 #include "platform/file_writer.h"
 
 namespace isp84 {
@@ -60,6 +61,11 @@ struct Request {
   // A JSON Lines record of the run appended to this file, opened before the run.
   std::optional<std::string> logFile{};
   SerialChoice serial{};
+  // Program, Verify, Read: the regions programmed, compared or written to
+  // the image; the others left as the chip holds them.
+  RegionChoice regions{};
+  // Program one chip after another until a stop request (RunNextChipLoop).
+  bool loop = false;
 };
 
 }  // namespace isp84

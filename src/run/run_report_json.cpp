@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chip/region_choice.h"
 #include "run/run_outcome.h"
 
 namespace isp84 {
@@ -25,22 +26,6 @@ std::string_view ModeName(const Request& request) {
       break;
   }
   return request.file ? "program" : "reset";
-}
-
-std::string_view RegionName(Region region) {
-  switch (region) {
-    case Region::ProgramMemory:
-      return "program";
-    case Region::IdLocation:
-      return "ids";
-    case Region::ConfigWord:
-      return "config";
-    case Region::EepromData:
-      return "ee";
-    case Region::Illegal:
-      break;
-  }
-  return "outside";
 }
 
 std::string_view ResultName(const RunReport& report) {
@@ -76,6 +61,12 @@ Json Regions(const RunReport& report) {
   return regions;
 }
 
+Json ChosenRegions(const Request& request) {
+  Json names = Json::array();
+  for (const Region region : request.regions.Chosen()) names.push_back(RegionName(region));
+  return names;
+}
+
 Json Revision(const RunReport& report) {
   if (report.part == nullptr || !report.chip || !report.part->Identifies(report.chip->deviceId)) {
     return nullptr;
@@ -105,6 +96,7 @@ Json Record(const RunReport& report, const Request& request) {
       {"checksum", Optional(report.checksum)},
       {"serial", Optional(report.serial)},
       {"regions", Regions(report)},
+      {"chosenRegions", ChosenRegions(request)},
       {"cellsNotBlank", Optional(report.cellsNotBlank)},
       {"notBlank", NotBlank(report)},
       {"result", ResultName(report)},

@@ -43,7 +43,7 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     console.WriteLine("Verify done:        the chip never read the same twice");
     return Failure;
   }
-  FileWords fileWords(reader);
+  FileWords fileWords(reader, {}, {&part, request.regions});
   const int verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
   ReportConfiguration(device, console, part);

@@ -5,6 +5,12 @@ namespace isp84 {
 template <CircuitTime Time>
 void BasicSimCircuit<Time>::WriteData(uint8_t value) {
   const int64_t now = clock_.PortAccess();
+  if (sequence_ != nullptr) {
+    // A chip goes in or out only with MCLR at the supply, which it then sees.
+    SimChip* const inSocket = sequence_->MclrSet(now, MclrLevel(value));
+    if (inSocket != chip_) mclr_ = Mclr::Supply;
+    chip_ = inSocket;
+  }
   const uint8_t changed = value ^ data_;
   data_ = value;
   if (chip_ != nullptr && changed != 0) {

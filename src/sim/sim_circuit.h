@@ -14,6 +14,7 @@
 #include "sim/sim_chip.h"
 #include "sim/sim_clock.h"
 #include "sim/sim_settings.h"
+#include "sim/socket_sequence.h"
 #include "sim/wall_clock.h"
 
 namespace isp84 {
@@ -49,6 +50,12 @@ class BasicSimCircuit final : public Port {
     return status;
   }
 
+  // From now on the socket holds the sequence's chips, one after another.
+  void UseSocketSequence(SocketSequence& sequence) {
+    sequence_ = &sequence;
+    chip_ = nullptr;
+  }
+
   // The faults the noise has injected so far.
   int64_t noiseFaults() const { return noise_ ? noise_->faults() : 0; }
   // The events so far, and as they stood at each rise of MCLR to the
@@ -68,6 +75,7 @@ class BasicSimCircuit final : public Port {
   Time& clock_;
   const Oscillator& oscillator_;
   SimChip* chip_;
+  SocketSequence* sequence_ = nullptr;
   CircuitFaults faults_;
   bool vddSwitch_;
   uint8_t data_ = 0;

@@ -1,9 +1,11 @@
 #include "sim/sim_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -118,7 +120,7 @@ bool TakeSignal(std::string_view value, SimSettings& settings, std::string& erro
   return true;
 }
 
-bool TakeStuckCell(std::string_view text, SimSettings& settings, std::string& error) {
+bool AddStuckCell(std::string_view text, std::map<int32_t, uint16_t>& stuck, std::string& error) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     error = "--stuck needs ADDR=VALUE, got '" + std::string(text) + "'";
@@ -138,15 +140,46 @@ bool TakeStuckCell(std::string_view text, SimSettings& settings, std::string& er
     error = "--stuck: value " + std::string(text.substr(equals + 1)) + " is above FFFF";
     return false;
   }
-  settings.stuck[static_cast<int32_t>(*address)] = static_cast<uint16_t>(*value);
+  stuck[static_cast<int32_t>(*address)] = static_cast<uint16_t>(*value);
+  return true;
+}
+
+bool TakeStuckCell(std::string_view text, SimSettings& settings, std::string& error) {
+  return AddStuckCell(text, settings.stuck, error);
+}
+
+// IMAGE[:ADDR=VALUE...], comma-separated.
+bool TakeSocketSequence(std::string_view list, SimSettings& settings, std::string& error) {
+  settings.socketSequence.clear();
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::string_view item = list.substr(start, comma - start);
+    start = comma + 1;
+    const std::size_t colon = std::min(item.find(':'), item.size());
+    SequenceChip chip{.image = std::string(item.substr(0, colon))};
+    if (chip.image.empty()) {
+      error = "--chips needs IMAGE[:ADDR=VALUE...] for each chip, got '" + std::string(list) + "'";
+      return false;
+    }
+    // Each stuck cell as --stuck takes it.
+    bool more = colon < item.size();
+    std::string_view cells = more ? item.substr(colon + 1) : std::string_view();
+    while (more) {
+      const std::size_t next = cells.find(':');
+      if (!AddStuckCell(cells.substr(0, next), chip.stuck, error)) return false;
+      more = next != std::string_view::npos;
+      if (more) cells.remove_prefix(next + 1);
+    }
+    settings.socketSequence.push_back(std::move(chip));
+  }
   return true;
 }
 
 // The stuck cells against the part in the socket, which may be named after
 // them: each must be a cell, and its value must fit the cell.
-bool CheckStuckCells(const SimSettings& settings, std::string& error) {
-  const Part& part = *settings.socket;
-  for (const auto& [address, value] : settings.stuck) {
+bool CheckStuckCells(const Part& part, const std::map<int32_t, uint16_t>& stuck,
+                     std::string& error) {
+  for (const auto& [address, value] : stuck) {
     const std::optional<ChipCell> cell = ChipCellAt(part, address);
     if (!cell) {
       error = "--stuck: " + HexAddress(address) + " is not a cell of the chip";
@@ -236,6 +269,18 @@ bool TakeNoVpp(std::string_view, SimSettings& settings, std::string&) {
   return true;
 }
 
+bool CheckSettings(const SimSettings& settings, std::string& error) {
+  if (!settings.socketSequence.empty() &&
+      (!settings.chipFile.empty() || settings.noChip || settings.protect)) {
+    error = "--chips takes the place of --chip, --no-chip and --protect";
+    return false;
+  }
+  for (const SequenceChip& chip : settings.socketSequence) {
+    if (!CheckStuckCells(*settings.socket, chip.stuck, error)) return false;
+  }
+  return CheckStuckCells(*settings.socket, settings.stuck, error);
+}
+
 constexpr Option<SimSettings> SimOptions[] = {
     {{"--socket", "PART", "the part in the socket (isp84 --list-parts);\ndefault 16c84"},
      TakePart<&SimSettings::socket>},
@@ -277,6 +322,12 @@ constexpr Option<SimSettings> SimOptions[] = {
      TakeText<&SimSettings::vcdFile>},
     {{"--realtime", "", "simulated time follows the wall clock"},
      TakeSwitch<&SimSettings::realtime>},
+    {{"--chips", "LIST",
+      "chip images put in the socket one after another: IMAGE or\n"
+      "IMAGE:ADDR=VALUE... (its stuck cells), comma-separated; each\n"
+      "taken out once isp84 leaves it running 1.5 s, the socket\n"
+      "then empty 1 s; after the last, a SIGINT"},
+     TakeSocketSequence},
     {{"--signal", "NAME@MS",
       "SIGINT, SIGTERM or SIGHUP (NAME INT, TERM or HUP) reaches\n"
       "isp84 after MS milliseconds of simulated time"},
@@ -301,7 +352,7 @@ SimCommandLine ParseSimCommandLine(std::span<const std::string> arguments,
   SimSettings settings;
   CommandLine line =
       ParseCommandLine(SimOptions, Operands::HandedOn, arguments, settings, programmerOptions);
-  if (line.action == CommandLine::Action::Run && !CheckStuckCells(settings, line.error)) {
+  if (line.action == CommandLine::Action::Run && !CheckSettings(settings, line.error)) {
     line.action = CommandLine::Action::Error;
     line.operands.clear();
   }

@@ -156,6 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "--stuck: value 0x01AB is wider than the cell at 0x2100 (0x00FF)"},
         BadCase{{"--stuck", "0x0200=0", "--socket", "16f83"},
                 "--stuck: 0x0200 is not a cell of the chip"},
+        BadCase{{"--chips", "a.hex,,b.hex"},
+                "--chips needs IMAGE[:ADDR=VALUE...] for each chip, got 'a.hex,,b.hex'"},
+        BadCase{{"--chips", ":0=0"},
+                "--chips needs IMAGE[:ADDR=VALUE...] for each chip, got ':0=0'"},
+        BadCase{{"--chips", "a.hex:0x10"}, "--stuck needs ADDR=VALUE, got '0x10'"},
+        BadCase{{"--chips", "a.hex:0x2100=1AB"},
+                "--stuck: value 0x01AB is wider than the cell at 0x2100 (0x00FF)"},
+        BadCase{{"--chips", "a.hex", "--chip", "b.hex"},
+                "--chips takes the place of --chip, --no-chip and --protect"},
         BadCase{{"--data-line", "open"}, "--data-line needs stuck-low or stuck-high, got 'open'"},
         BadCase{{"--noise", "hum=0.1"},
                 "--noise needs read=RATE, write=RATE or clock=RATE, got 'hum=0.1'"},
@@ -180,6 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--socket", "16f628"},
                 "unknown part '16f628' (parts: 16c84, 16f84a, 16f84, 16f83, 16f627a, 16f628a, "
                 "16f648a, 16f873a, 16f874a, 16f876a, 16f877a, 12f629, 12f675, 16f630, 16f676)"}));
+
+TEST(SimOptions, ChipsTakesEachImageWithItsOwnStuckCells) {
+  const SimSettings settings = Parse({"--chips", "a.hex,b.hex:0004=3FFF:2100=0,c.hex"}).settings;
+  ASSERT_EQ(settings.socketSequence.size(), 3U);
+  EXPECT_EQ(settings.socketSequence[0].image, "a.hex");
+  EXPECT_TRUE(settings.socketSequence[0].stuck.empty());
+  EXPECT_EQ(settings.socketSequence[1].image, "b.hex");
+  EXPECT_EQ(settings.socketSequence[1].stuck,
+            (std::map<int32_t, uint16_t>{{0x0004, 0x3FFF}, {0x2100, 0}}));
+  EXPECT_EQ(settings.socketSequence[2].image, "c.hex");
+}
 
 TEST(SimOptions, FaultPlacesEachKindAndRepeats) {
   using FaultKind = PlacedFault::Kind;
@@ -270,6 +290,10 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "  --trace FILE         one line per chip event, with its simulated time\n"
             "  --vcd FILE           the port's lines as a Value Change Dump, in simulated time\n"
             "  --realtime           simulated time follows the wall clock\n"
+            "  --chips LIST         chip images put in the socket one after another: IMAGE or\n"
+            "                       IMAGE:ADDR=VALUE... (its stuck cells), comma-separated; each\n"
+            "                       taken out once isp84 leaves it running 1.5 s, the socket\n"
+            "                       then empty 1 s; after the last, a SIGINT\n"
             "  --signal NAME@MS     SIGINT, SIGTERM or SIGHUP (NAME INT, TERM or HUP) reaches\n"
             "                       isp84 after MS milliseconds of simulated time\n"
             "  -h, --help           show this help\n"

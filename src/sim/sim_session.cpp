@@ -1,5 +1,7 @@
 #include "sim/sim_session.h"
 
+#include <csignal>
+
 #include "sim/chip_image_file.h"
 #include "sim/chip_map.h"
 #include "sim/chip_trace.h"
@@ -9,6 +11,7 @@
 #include "sim/sim_circuit.h"
 #include "sim/sim_clock.h"
 #include "sim/simulated_signal.h"
+#include "sim/socket_sequence.h"
 #include "sim/stuck_cells.h"
 #include "sim/vcd_recorder.h"
 #include "sim/wall_clock.h"
@@ -17,12 +20,31 @@ namespace isp84 {
 
 namespace {
 
+// The signal the settings name, or, once a socket sequence has ended, the
+// operator's Ctrl-C.
+template <CircuitTime Time>
+class SessionStop final : public StopRequest {
+ public:
+  SessionStop(const Time& time, SignalAt signal) : time_(time), signal_(time, signal) {}
+  void Watch(SocketSequence& sequence) { sequence_ = &sequence; }
+
+  int SignalReceived() override {
+    if (const int signal = signal_.SignalReceived(); signal != 0) return signal;
+    return sequence_ != nullptr && sequence_->Ended(time_.nanoseconds()) ? SIGINT : 0;
+  }
+
+ private:
+  const Time& time_;
+  SimulatedSignal<Time> signal_;
+  SocketSequence* sequence_ = nullptr;
+};
+
 template <CircuitTime Time>
 class SimulatedCircuit final : public SimSession {
  public:
   SimulatedCircuit(const SimSettings& settings, const ChipContents& contents,
                    std::unique_ptr<ChipImageFile> chipFile, std::unique_ptr<ChipTrace> trace,
-                   std::unique_ptr<VcdRecorder> vcd)
+                   std::unique_ptr<VcdRecorder> vcd, const std::vector<ChipContents>& sequence)
       : chipFile_(std::move(chipFile)),
         countsTraced_(CircuitNoise::Wanted(settings.noise, settings.placedFaults)),
         trace_(std::move(trace)),
@@ -33,7 +55,17 @@ class SimulatedCircuit final : public SimSession {
                  settings.noise, trace_.get(), settings.placedFaults, settings.vddSwitch),
         signal_(clock_, settings.signal),
         recordedPort_(vcd_ ? std::make_unique<RecordedPort<Time>>(circuit_, clock_, *vcd_)
-                           : nullptr) {}
+                           : nullptr) {
+    if (sequence.empty()) return;
+    std::vector<std::unique_ptr<SimChip>> chips;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+      const StuckCells stuck(*sequence[i].part, settings.socketSequence[i].stuck);
+      chips.push_back(std::make_unique<SimChip>(sequence[i], stuck, trace_.get()));
+    }
+    sequence_ = std::make_unique<SocketSequence>(std::move(chips));
+    circuit_.UseSocketSequence(*sequence_);
+    signal_.Watch(*sequence_);
+  }
 
   // Through the recorder only while there is a dump: without one, port
   // accesses cost no more than the circuit's own.
@@ -83,7 +115,8 @@ class SimulatedCircuit final : public SimSession {
   Oscillator oscillator_;
   SimChip chip_;
   BasicSimCircuit<Time> circuit_;
-  SimulatedSignal<Time> signal_;
+  SessionStop<Time> signal_;
+  std::unique_ptr<SocketSequence> sequence_;
   std::unique_ptr<Port> recordedPort_;
 };
 
@@ -126,12 +159,18 @@ std::unique_ptr<SimSession> SimSession::Assemble(const SimSettings& settings, Ch
       return nullptr;
     }
   }
+  // Each chip of a sequence from its image, read once: the images are not written back.
+  std::vector<ChipContents> sequence;
+  for (const SequenceChip& chip : settings.socketSequence) {
+    sequence.push_back(FactoryChip(*contents.part));
+    if (!ChipImageFile::Open(chip.image, sequence.back(), error)) return nullptr;
+  }
   if (settings.realtime) {
-    return std::make_unique<SimulatedCircuit<WallClock>>(settings, contents, std::move(chipFile),
-                                                         std::move(trace), std::move(vcd));
+    return std::make_unique<SimulatedCircuit<WallClock>>(
+        settings, contents, std::move(chipFile), std::move(trace), std::move(vcd), sequence);
   }
   return std::make_unique<SimulatedCircuit<SimClock>>(settings, contents, std::move(chipFile),
-                                                      std::move(trace), std::move(vcd));
+                                                      std::move(trace), std::move(vcd), sequence);
 }
 
 }  // namespace isp84

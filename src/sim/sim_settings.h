@@ -52,6 +52,13 @@ struct SignalAt {
   int64_t milliseconds = 0;
 };
 
+// One chip of a socket sequence: its chip image (blank when the file is
+// missing) and its own stuck cells.
+struct SequenceChip {
+  std::string image;
+  std::map<int32_t, uint16_t> stuck{};
+};
+
 // How the simulated circuit and chip are set up.
 struct SimSettings {
   const Part* socket = &Pic16c84;  // the part in the socket
@@ -68,6 +75,9 @@ struct SimSettings {
   NoiseRates noise{};
   std::vector<PlacedFault> placedFaults{};
   SignalAt signal{};  // what the programmer's stop request sees
+  // Chips put in one after another (SocketSequence) instead of the one chip;
+  // once the last is out, a SIGINT.
+  std::vector<SequenceChip> socketSequence{};
 };
 
 }  // namespace isp84

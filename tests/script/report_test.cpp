@@ -53,6 +53,9 @@ TEST_P(EachFamily, ProgrammingTellsWhatEachRegionGot) {
   EXPECT_EQ(json["part"], part.name);
   EXPECT_EQ(json["revision"], run.report.chip->deviceId & part.deviceId->revisionMask);
   EXPECT_EQ(json["regions"]["ee"]["written"], 2);
+  EXPECT_EQ(json["chosenRegions"], nlohmann::json({"program", "ids", "config", "ee"}));
+  EXPECT_EQ(Json(run, {"--regions", "ee,ids", "PROG"})["chosenRegions"],
+            nlohmann::json({"ids", "ee"}));
   EXPECT_EQ(json["result"], "success");
   EXPECT_EQ(json["exitCode"], 0);
 
