@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
@@ -10,8 +8,6 @@
 
 #include "testing/child_process.h"
 #include "testing/scratch_directory.h"
-
-extern char** environ;
 
 namespace isp84::testing {
 namespace {
@@ -80,22 +76,8 @@ TEST(Log, ASignalAtEachPointLeavesOneWholeLine) {
 TEST(Log, RunsAtOnceNeverTearALine) {
   const ScratchDirectory directory;
   const std::string log = directory.File("runs.jsonl");
-  const std::vector<std::string> arguments = SimArguments(log);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
   constexpr int Runs = 8;
-  std::vector<pid_t> children;
-  for (int run = 0; run < Runs; ++run) {
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    children.push_back(child);
-  }
-  for (const pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  for (const int exitCode : RunChildrenAtOnce(SimArguments(log), Runs)) EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(Records(directory.Read("runs.jsonl")).size(), static_cast<std::size_t>(Runs));
 }
 

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -14,8 +12,6 @@
 #include "script/small_file.h"
 #include "testing/child_process.h"
 #include "testing/scratch_directory.h"
-
-extern char** environ;
 
 namespace isp84::testing {
 namespace {
@@ -153,22 +149,10 @@ std::vector<std::string> SimArguments(const std::string& counter,
 TEST(Serial, RunsAtOnceNeverShareANumber) {
   const ScratchDirectory directory;
   directory.Write("serial", "500\n");
-  const std::vector<std::string> arguments =
-      SimArguments(directory.File("serial"), {"--log", directory.File("log")});
-  std::vector<char*> argv;
-  for (const std::string& each : arguments) argv.push_back(const_cast<char*>(each.c_str()));
-  argv.push_back(nullptr);
   constexpr int Runs = 6;
-  std::vector<pid_t> children;
-  for (int run = 0; run < Runs; ++run) {
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    children.push_back(child);
-  }
-  for (const pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const int exitCode : RunChildrenAtOnce(
+           SimArguments(directory.File("serial"), {"--log", directory.File("log")}), Runs)) {
+    EXPECT_EQ(exitCode, 0);
   }
   std::set<std::string> numbers;
   std::istringstream lines(directory.Read("log"));

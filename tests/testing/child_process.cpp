@@ -131,4 +131,21 @@ ChildEnd RunChild(const ChildProgram& program, Terminal terminal) {
   return child.Finish(terminal.primary());
 }
 
+std::vector<int> RunChildrenAtOnce(std::vector<std::string> arguments, int count) {
+  const std::vector<char*> argv = Pointers(arguments);
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    pid_t child = 0;
+    children.push_back(
+        posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : -1);
+  }
+  std::vector<int> exitCodes;
+  for (const pid_t child : children) {
+    int status = 0;
+    const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+    exitCodes.push_back(exited ? WEXITSTATUS(status) : -1);
+  }
+  return exitCodes;
+}
+
 }  // namespace isp84::testing

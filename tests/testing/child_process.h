@@ -33,6 +33,10 @@ struct ChildEnd {
 
 // Runs the program to its end.
 ChildEnd RunChild(const ChildProgram& program);
+// Starts count copies of the program, all before any is waited for, with
+// this process's standard streams, and gives each one's exit code: -1 for
+// one that could not start or did not exit by itself.
+std::vector<int> RunChildrenAtOnce(std::vector<std::string> arguments, int count);
 // The same with the program's standard output on the terminal, read from it
 // until the program is done with it.
 ChildEnd RunChild(const ChildProgram& program, Terminal terminal);
