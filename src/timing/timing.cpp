@@ -27,7 +27,9 @@ void Timing::TimedWait(uint16_t n) {
   }
 }
 
-void Timing::TimedWait(std::chrono::microseconds wait) { Repeat(wait, delayFactor_); }
+void Timing::TimedWait(std::chrono::microseconds wait) {
+  Repeat(wait, delayFactor_);
+}
 
 void Timing::Repeat(std::chrono::microseconds delay, int32_t times) {
   for (int32_t i = 0; i < times; ++i) clock_.Delay(delay);
