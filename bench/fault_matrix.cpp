@@ -1,8 +1,10 @@
 // The fault matrix: whole sessions in-process, in simulated time, with one
 // fault placed at every position of a small session, with two faults in two
 // different passes, and with random noise, over every part and the modes
-// program, --verify (on a chip that holds the file, and on one that differs
-// from it in one bit or in many bits of one word), --read and --erase. Each
+// program (with a file that leaves protection off, and with one that asks
+// for it, which the run writes last), --verify (on a chip that holds the
+// file, and on one that differs from it in one bit or in many bits of one
+// word), --read and --erase. Each
 // session is sorted into exit 0 with the promise kept, a failure reported, a
 // false success (exit 0 while the chip does not hold the file, the file
 // read does not hold the chip, or a cell is not blank) and, among the
@@ -60,12 +62,16 @@ struct PartName {
 struct ModeCase {
   const char* name;
   Mode mode;
-  uint16_t change;  // Verify: the bits of one file word the chip holds flipped
+  uint16_t change;        // Verify: the bits of one file word the chip holds flipped
+  bool protects = false;  // Program: the file asks for protection, written last
 };
-constexpr ModeCase Modes[] = {
-    {"program", Mode::Program, 0},    {"verify", Mode::Verify, 0},
-    {"verify-1bit", Mode::Verify, 1}, {"verify-nbits", Mode::Verify, 0x2DB6},
-    {"read", Mode::Read, 0},          {"erase", Mode::Erase, 0}};
+constexpr ModeCase Modes[] = {{"program", Mode::Program, 0},
+                              {"protect", Mode::Program, 0, true},
+                              {"verify", Mode::Verify, 0},
+                              {"verify-1bit", Mode::Verify, 1},
+                              {"verify-nbits", Mode::Verify, 0x2DB6},
+                              {"read", Mode::Read, 0},
+                              {"erase", Mode::Erase, 0}};
 
 struct FaultClass {
   const char* name;
@@ -293,9 +299,9 @@ int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
 }
 
 void PlacedSections(Matrix& matrix, const Settings& settings) {
-  const std::string file = SmallFile();
   for (const ModeCase& mode : Modes) {
     for (const PartName& part : settings.parts) {
+      const std::string file = SmallFile(*part.part, mode.protects);
       const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
       const SessionOutcome clean = RunSessionCase(base);
       if ((clean.exitCode == 0) != ShouldSucceed(mode) ||
@@ -344,7 +350,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
           // Each row its own seeds, so that the parts do not share their noise.
           const uint64_t seed =
               (settings.seed * 1'000'003 + row) * 1'000'003 + static_cast<uint64_t>(i);
-          const SoakFile file = MakeSoakFile(*part.part, style, seed);
+          const SoakFile file = MakeSoakFile(*part.part, style, seed, mode.protects);
           SessionCase c =
               BaseCase(*part.part, mode, file.text,
                        static_cast<int32_t>(seed % static_cast<uint64_t>(file.programWords)), seed);

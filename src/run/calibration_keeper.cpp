@@ -167,10 +167,10 @@ void CalibrationKeeper::ShowRestored(ChipContents& chip) const {
   if (saved_) SetCalibration(chip, *words_.KeptCalibration());
 }
 
-bool CalibrationKeeper::Settle() {
+bool CalibrationKeeper::Settle(const std::optional<ChipContents>& verified) {
   if (!saved_) return true;
   const CalibrationWords& kept = *words_.KeptCalibration();
-  const std::optional<CalibrationWords> read = ReadProved();
+  const std::optional<CalibrationWords> read = verified ? CalibrationIn(*verified) : ReadProved();
   StateFiles& state = programmer_.platform.state;
   if (read != kept) {
     programmer_.console.WriteLine(

@@ -35,7 +35,9 @@ class CalibrationKeeper {
   void ShowRestored(ChipContents& chip) const;
   // At the end of a run that saved them: the chip reads them alike twice,
   // and only then is the state file removed. False, with a line, when not.
-  bool Settle();
+  // verified: the whole chip as two walks agreed after the last write, which
+  // proves them; without it they are read now.
+  bool Settle(const std::optional<ChipContents>& verified);
 
   // A run cut between the save and the end left its state file: the values
   // go back onto a chip that lost them, or are kept for the erase a chip
