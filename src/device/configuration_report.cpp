@@ -40,7 +40,7 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
     console.WriteLine(label + std::string(field.TextOf(static_cast<uint16_t>(bits))));
   }
   if (part.calibration) {
-    if (!osccal) osccal = ReadCalibration(device, *part.calibration).osccal;
+    if (!osccal) osccal = ReadCalibration(device, *part.calibration).values.osccal;
     console.WriteLine("OSCCAL:             " + OsccalText(*osccal));
   }
   console.EndLine();

@@ -88,7 +88,10 @@ bool CalibrationKeeper::TakeFromChip() {
 std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
   std::vector<CalibrationWords> reads;
   for (int read = 0; read < MostReads; ++read) {
-    const CalibrationWords values = ReadCalibration(programmer_.device, *part_.calibration);
+    const CalibrationReading reading = ReadCalibration(programmer_.device, *part_.calibration);
+    // Out of step, it proves nothing, however many reads agree.
+    if (reading.deviceId != chip_.deviceId) continue;
+    const CalibrationWords& values = reading.values;
     for (const CalibrationWords& earlier : reads) {
       if (earlier == values) return values;
     }
@@ -218,6 +221,11 @@ bool CalibrationKeeper::Resume() {
     console.WriteLine("Calibration:        " + ValuesText(*saved, calibration) +
                       " from a cut run; this chip reads " + ValuesText(*chip, calibration) +
                       ": put back after an erase");
+  } else if (*chip != *saved && part_.Protected(chip_.configWord)) {
+    // A protected chip takes no write: the erase that lifts the protection
+    // comes first in every run that writes.
+    console.WriteLine("Calibration:        " + ValuesText(*saved, calibration) +
+                      " from a cut run: put back after the protected chip's erase");
   } else if (*chip != *saved) {
     console.Write("Calibration:        " + ValuesText(*saved, calibration) + " from a cut run");
     if (!WriteAndReadBack(*saved)) return false;

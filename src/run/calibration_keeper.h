@@ -41,8 +41,8 @@ class CalibrationKeeper {
 
   // A run cut between the save and the end left its state file: the values
   // go back onto a chip that lost them, or are kept for the erase a chip
-  // needs whose cells hold them with bits cleared. False when they do not
-  // read back.
+  // needs whose cells hold them with bits cleared, or that is protected.
+  // False when they do not read back.
   bool Resume();
 
  private:

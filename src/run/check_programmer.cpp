@@ -113,8 +113,8 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
     return BlankOrEmpty;
   }
   if (part->calibration) {
-    Line(console,
-         "OSCCAL:", OsccalText(ReadCalibration(programmer.device, *part->calibration).osccal));
+    Line(console, "OSCCAL:",
+         OsccalText(ReadCalibration(programmer.device, *part->calibration).values.osccal));
     programmer.device.LeaveRunning();
   }
   console.WriteLine("Check done:         the programmer and the chip answer.");
