@@ -18,7 +18,7 @@
 //
 //   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
 //                [--only single|pairs|soak] [--seed N] [--threads N]
-//                [--files DIR] [--show N]
+//                [--files DIR] [--show N] [--part PART]... [--mode MODE]...
 //
 //   --stride N  one single fault in every N positions (default 64; --full 1)
 //   --pairs N   pairs per class, mode and part: all of them when there are
@@ -27,6 +27,8 @@
 //               (default 1; --full 40)
 //   --files DIR where the files of the listed false successes are written
 //               for their replay (default /tmp/fault_matrix)
+//   --part PART, --mode MODE  only those parts, only those modes (program,
+//               protect, verify, verify-1bit, verify-nbits, read, erase)
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -102,6 +104,11 @@ struct Settings {
   std::string files = "/tmp/fault_matrix";
   std::size_t show = 100;
   std::vector<PartName> parts;  // every part of the table unless --part names some
+  std::vector<std::string> modes;  // every mode unless --mode names some
+
+  bool Runs(const ModeCase& mode) const {
+    return modes.empty() || std::ranges::find(modes, mode.name) != modes.end();
+  }
 };
 
 struct Tally {
@@ -300,6 +307,7 @@ int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
 
 void PlacedSections(Matrix& matrix, const Settings& settings) {
   for (const ModeCase& mode : Modes) {
+    if (!settings.Runs(mode)) continue;
     for (const PartName& part : settings.parts) {
       const std::string file = SmallFile(*part.part, mode.protects);
       const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
@@ -341,6 +349,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
   uint64_t row = 0;
   for (const NoiseKind& kind : NoiseKinds) {
     for (const ModeCase& mode : Modes) {
+      if (!settings.Runs(mode)) continue;
       for (const PartName& part : settings.parts) {
         ++row;
         matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
@@ -435,6 +444,9 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       const Part* part = FindPart(value, error);
       good = part != nullptr;
       if (good) settings.parts.push_back({part, PartOptionName(*part)});
+    } else if (option == "--mode") {
+      good = std::ranges::any_of(Modes, [&](const ModeCase& mode) { return value == mode.name; });
+      if (good) settings.modes.emplace_back(value);
     } else if (option == "--files")
       settings.files = value;
     else if (option == "--only") {
@@ -461,7 +473,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
                  "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
-                 "                    [--files DIR] [--show N] [--part PART]...\n");
+                 "                    [--files DIR] [--show N] [--part PART]...\n"
+                 "                    [--mode MODE]...\n");
     return 2;
   }
   std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/calibration_read.h"
+#include "run/read_chip.h"
 #include "text/format.h"
 
 namespace isp84 {
@@ -85,7 +86,7 @@ bool CalibrationKeeper::TakeFromChip() {
   return proved_.has_value();
 }
 
-std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
+std::optional<CalibrationWords> CalibrationKeeper::ReadAlike() {
   std::vector<CalibrationWords> reads;
   for (int read = 0; read < MostReads; ++read) {
     const CalibrationReading reading = ReadCalibration(programmer_.device, *part_.calibration);
@@ -98,6 +99,18 @@ std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
     reads.push_back(values);
   }
   return std::nullopt;
+}
+
+std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
+  const std::optional<CalibrationWords> alike = ReadAlike();
+  if (!alike || FactoryCalibration::IsRetlw(alike->osccal)) return alike;
+  // A read whose counter a fault moved to the configuration space, in step,
+  // reads its rows, none of which holds a RETLW: most of them blank, as an
+  // erased OSCCAL. Two such reads agree; two whole walks that agree, each
+  // proved where it stood, do not.
+  const std::optional<ChipReading> reading = ReadChip(programmer_.device, part_, NoProgress);
+  if (!reading) return std::nullopt;
+  return CalibrationIn(reading->chip);
 }
 
 bool CalibrationKeeper::Save() {

@@ -46,6 +46,9 @@ class CalibrationKeeper {
   bool Resume();
 
  private:
+  // Two reads of the calibration alike, each in step.
+  std::optional<CalibrationWords> ReadAlike();
+  // Those, unless they show no calibration: then two whole walks alike.
   std::optional<CalibrationWords> ReadProved();
   bool WriteAndReadBack(const CalibrationWords& values);
   void Keep(const CalibrationWords& values);

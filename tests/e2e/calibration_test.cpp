@@ -346,12 +346,22 @@ TEST(Calibration, NoFaultInTheProtectionsWriteLosesIt) {
   EXPECT_GT(sessions, 300);
 }
 
-// A chip that falls out of step with the commands drives nothing, and each
-// read after gives 3FFF, as an erased OSCCAL and band gap bits read: two such
-// reads agree, but prove nothing. Here one latched bit in each of the first
-// two reads turns the tenth increment (6, sent low bit first) into a load
-// (2), whose data frame takes the commands that follow.
-TEST(Calibration, ReadsOfAChipOutOfStepProveNothing) {
+struct AstrayCase {
+  const char* name;
+  int64_t bit;  // the latched bit flipped, counted from each read's entry
+};
+
+class Astray : public ::testing::TestWithParam<AstrayCase> {};
+
+// Reads that went astray alike read 3FFF, as an erased OSCCAL and band gap
+// bits read: two of them agree, but prove nothing. One latched bit in each
+// of the first two reads, the commands sent low bit first:
+// - turns the tenth increment (6) into a load (2), whose data frame takes
+//   the commands that follow: the chip is out of step and drives nothing;
+// - turns the read of OSCCAL (4) into Load Configuration (0), whose data
+//   frame is the read's: the chip, in step, reads a blank row of its
+//   configuration space.
+TEST_P(Astray, ReadsProveNothing) {
   const std::string file = CalibratedPartFile(0x3001);
   const ChipContents start = Programmed(0x0000);
   const TracedRun clean = TracedProgramRun(file, start, {"read program data", "at 0x03FF"});
@@ -359,8 +369,8 @@ TEST(Calibration, ReadsOfAChipOutOfStepProveNothing) {
   ASSERT_GE(clean.entries.size(), 2u);
   SimSettings settings;
   for (const std::size_t entry : {clean.entries[0], clean.entries[1]}) {
-    const int64_t tenthIncrement = clean.run.eventsAtVppRises[entry].latches + 9 * 6;
-    settings.placedFaults.push_back({PlacedFault::Kind::Latch, tenthIncrement + 3});
+    settings.placedFaults.push_back(
+        {PlacedFault::Kind::Latch, clean.run.eventsAtVppRises[entry].latches + GetParam().bit});
   }
   MemoryStateFiles state;
   const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
@@ -368,6 +378,11 @@ TEST(Calibration, ReadsOfAChipOutOfStepProveNothing) {
   EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip));
   EXPECT_TRUE(state.files.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, Astray,
+                         ::testing::Values(AstrayCase{"OutOfStep", 9 * 6 + 3},
+                                           AstrayCase{"IntoTheConfigurationSpace", 1023 * 6 + 3}),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 // The simulated chip is as strict as DS41191D.
 TEST(CalibratedChip, EraseTakesTheCalibrationAndProtectionHidesAllButOsccal) {
