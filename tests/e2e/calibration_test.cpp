@@ -384,6 +384,23 @@ INSTANTIATE_TEST_SUITE_P(, Astray,
                                            AstrayCase{"IntoTheConfigurationSpace", 1023 * 6 + 3}),
                          [](const auto& each) { return std::string(each.param.name); });
 
+// The check shows no OSCCAL from a read whose chip fell out of step: the
+// tenth increment of its read made a load, as in Astray.
+TEST(Calibration, TheCheckShowsNoOsccalFromAChipOutOfStep) {
+  const SimRunOutcome clean =
+      RunSimulated({.chip = FactoryChip(Pic12f675)},
+                   Request{.mode = Mode::Check, .file = std::nullopt, .part = &Pic12f675});
+  ASSERT_FALSE(clean.eventsAtVppRises.empty());
+  SimSettings settings;
+  settings.placedFaults = {
+      {PlacedFault::Kind::Latch, clean.eventsAtVppRises.back().latches + 9 * 6 + 3}};
+  const SessionResult check = RunIsp84({"--check"}, "", FactoryChip(Pic12f675), settings);
+  EXPECT_NE(check.screen.find("OSCCAL:             not read: the chip fell out of step (its ID "
+                              "read 3FFF)\n"),
+            std::string::npos)
+      << check.screen;
+}
+
 // The simulated chip is as strict as DS41191D.
 TEST(CalibratedChip, EraseTakesTheCalibrationAndProtectionHidesAllButOsccal) {
   // Without the keeper's restore nothing would put them back: --overwrite-calibration
