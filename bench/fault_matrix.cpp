@@ -103,7 +103,7 @@ struct Settings {
   int threads = 2;
   std::string files = "/tmp/fault_matrix";
   std::size_t show = 100;
-  std::vector<PartName> parts;  // every part of the table unless --part names some
+  std::vector<PartName> parts;     // every part of the table unless --part names some
   std::vector<std::string> modes;  // every mode unless --mode names some
 
   bool Runs(const ModeCase& mode) const {
@@ -445,7 +445,8 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       good = part != nullptr;
       if (good) settings.parts.push_back({part, PartOptionName(*part)});
     } else if (option == "--mode") {
-      good = std::ranges::any_of(Modes, [&](const ModeCase& mode) { return value == mode.name; });
+      good = std::ranges::any_of(
+          Modes, [&](const ModeCase& mode) { return std::string_view(value) == mode.name; });
       if (good) settings.modes.emplace_back(value);
     } else if (option == "--files")
       settings.files = value;

@@ -121,7 +121,13 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    protectedAsAsked = ProtectAsAsked(device, console, part, words.ConfigFromFile());
+    int32_t configWord = words.ConfigFromFile();
+    // A calibration the run never proved is not the file's to write: as 1s,
+    // its bits are cleared by no cycle.
+    if (part.calibration && !words.KeptCalibration() && !request.overwriteCalibration) {
+      configWord |= part.calibration->configBits;
+    }
+    protectedAsAsked = ProtectAsAsked(device, console, part, configWord);
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();
   }

@@ -281,16 +281,15 @@ SimRunOutcome ProgramRun(const std::string& file, const ChipContents& chip,
       Request{.mode = Mode::Program, .file = "chip", .part = chip.part});
 }
 
-// A clean program run, traced, and the Vpp rises of the entries in whose
-// trace a line holds every one of the texts.
+// A program run, traced, and the Vpp rises of the entries in whose trace a
+// line holds every one of the texts.
 struct TracedRun {
   SimRunOutcome run;
   std::vector<std::size_t> entries;
 };
 TracedRun TracedProgramRun(const std::string& file, const ChipContents& chip,
-                           std::initializer_list<std::string_view> texts) {
+                           std::initializer_list<std::string_view> texts, SimSettings traced = {}) {
   const ScratchDirectory directory;
-  SimSettings traced;
   traced.traceFile = directory.File("trace");
   MemoryStateFiles state;
   TracedRun clean{ProgramRun(file, chip, traced, state), {}};
@@ -399,6 +398,30 @@ TEST(Calibration, TheCheckShowsNoOsccalFromAChipOutOfStep) {
                               "read 3FFF)\n"),
             std::string::npos)
       << check.screen;
+}
+
+// A run that never read the calibration alike writes nothing, yet a file
+// that asks for protection is still protected: its configuration word then
+// keeps the chip's band gap bits, whatever the file's. Each of the four
+// reads is put out of step, as in Astray.
+TEST(Calibration, AProtectionAfterNoProvedReadLeavesItAsItIs) {
+  const std::string file = CalibratedPartFile(0x3001, 0x0064);  // band gap 00, protected
+  const ChipContents start = Programmed(0x0000);
+  SimSettings settings;
+  for (int read = 0; read < 4; ++read) {
+    // The reads put out of step never reach OSCCAL: the first that does is the next.
+    const TracedRun traced =
+        TracedProgramRun(file, start, {"read program data", "at 0x03FF"}, settings);
+    ASSERT_FALSE(traced.entries.empty());
+    settings.placedFaults.push_back(
+        {PlacedFault::Kind::Latch,
+         traced.run.eventsAtVppRises[traced.entries.front()].latches + 9 * 6 + 3});
+  }
+  MemoryStateFiles state;
+  const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+  EXPECT_EQ(faulty.exitCode, 1);
+  EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip));
+  EXPECT_EQ(faulty.chip.program[0], 0x0000);  // nothing written
 }
 
 // The simulated chip is as strict as DS41191D.
