@@ -23,6 +23,10 @@ uint16_t UnprotectedConfig(const Part& part, uint16_t bits) {
                                part.config.mclrEnable);
 }
 
+uint16_t ProtectedIf(bool protects, const Part& part, uint16_t config) {
+  return protects ? static_cast<uint16_t>(config & ~part.config.protection) : config;
+}
+
 std::vector<uint16_t> Words(std::mt19937_64& random, std::size_t count, uint64_t bound) {
   std::vector<uint16_t> words(count);
   for (uint16_t& word : words) word = Below(random, bound);
@@ -53,13 +57,13 @@ std::string FileOf(const std::vector<uint16_t>& program, const std::vector<uint1
 
 }  // namespace
 
-std::string SmallFile() {
+std::string SmallFile(const Part& part, bool protects) {
   const std::vector<uint16_t> program = {0x2805, 0x0000, 0x1683, 0x3001, 0x0085, 0x1283,
                                          0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF,
                                          0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234,
                                          0x0186, 0x0A86, 0x2813, 0x0008, 0x3400, 0x0063};
   const std::vector<uint16_t> eeprom = {0x12, 0x34, 0x55, 0x55, 0x55, 0x55, 0xA0, 0x0F};
-  return FileOf(program, {0x0005, 0x000A}, 0x3FF9, eeprom);
+  return FileOf(program, {0x0005, 0x000A}, ProtectedIf(protects, part, 0x3FF9), eeprom);
 }
 
 ChipContents RandomChip(const Part& part, uint64_t seed) {
@@ -73,10 +77,11 @@ ChipContents RandomChip(const Part& part, uint64_t seed) {
   return chip;
 }
 
-SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed) {
+SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed, bool protects) {
   std::mt19937_64 random(seed);
   const auto words = static_cast<std::size_t>(part.Memory(Region::ProgramMemory).cells);
-  const uint16_t config = UnprotectedConfig(part, Below(random, BlankWord + 1u));
+  const uint16_t config =
+      ProtectedIf(protects, part, UnprotectedConfig(part, Below(random, BlankWord + 1u)));
   switch (style) {
     case FileStyle::RandomCells:
       return {FileOf(Words(random, words, BlankWord + 1u), Words(random, 4, BlankWord + 1u), config,

@@ -10,8 +10,10 @@ namespace isp84::bench {
 
 // A small file where a pass has little to check: 24 program words with a run
 // of 3FFF and a run of 1234, two ID locations, the configuration word and 8
-// EE bytes with a run of 55, at the part's first cells.
-std::string SmallFile();
+// EE bytes with a run of 55, at the part's first cells. With protects, its
+// configuration word asks for every protection bit of the part, which the
+// run writes last.
+std::string SmallFile(const Part& part, bool protects);
 // The program word inside the small file's run of 3FFF.
 inline constexpr int32_t SmallFileRunWord = 8;
 
@@ -30,6 +32,7 @@ struct SoakFile {
 
 // A file of the style for the part, from seed: every cell at random; a short
 // program; an image as --read writes it, mostly 3FFF; long runs of one value.
-SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed);
+// With protects, as SmallFile.
+SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed, bool protects);
 
 }  // namespace isp84::bench

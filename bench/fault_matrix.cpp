@@ -1,8 +1,10 @@
 // The fault matrix: whole sessions in-process, in simulated time, with one
 // fault placed at every position of a small session, with two faults in two
 // different passes, and with random noise, over every part and the modes
-// program, --verify (on a chip that holds the file, and on one that differs
-// from it in one bit or in many bits of one word), --read and --erase. Each
+// program (with a file that leaves protection off, and with one that asks
+// for it, which the run writes last), --verify (on a chip that holds the
+// file, and on one that differs from it in one bit or in many bits of one
+// word), --read and --erase. Each
 // session is sorted into exit 0 with the promise kept, a failure reported, a
 // false success (exit 0 while the chip does not hold the file, the file
 // read does not hold the chip, or a cell is not blank) and, among the
@@ -16,7 +18,7 @@
 //
 //   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
 //                [--only single|pairs|soak] [--seed N] [--threads N]
-//                [--files DIR] [--show N]
+//                [--files DIR] [--show N] [--part PART]... [--mode MODE]...
 //
 //   --stride N  one single fault in every N positions (default 64; --full 1)
 //   --pairs N   pairs per class, mode and part: all of them when there are
@@ -25,6 +27,8 @@
 //               (default 1; --full 40)
 //   --files DIR where the files of the listed false successes are written
 //               for their replay (default /tmp/fault_matrix)
+//   --part PART, --mode MODE  only those parts, only those modes (program,
+//               protect, verify, verify-1bit, verify-nbits, read, erase)
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -60,12 +64,16 @@ struct PartName {
 struct ModeCase {
   const char* name;
   Mode mode;
-  uint16_t change;  // Verify: the bits of one file word the chip holds flipped
+  uint16_t change;        // Verify: the bits of one file word the chip holds flipped
+  bool protects = false;  // Program: the file asks for protection, written last
 };
-constexpr ModeCase Modes[] = {
-    {"program", Mode::Program, 0},    {"verify", Mode::Verify, 0},
-    {"verify-1bit", Mode::Verify, 1}, {"verify-nbits", Mode::Verify, 0x2DB6},
-    {"read", Mode::Read, 0},          {"erase", Mode::Erase, 0}};
+constexpr ModeCase Modes[] = {{"program", Mode::Program, 0},
+                              {"protect", Mode::Program, 0, true},
+                              {"verify", Mode::Verify, 0},
+                              {"verify-1bit", Mode::Verify, 1},
+                              {"verify-nbits", Mode::Verify, 0x2DB6},
+                              {"read", Mode::Read, 0},
+                              {"erase", Mode::Erase, 0}};
 
 struct FaultClass {
   const char* name;
@@ -95,7 +103,12 @@ struct Settings {
   int threads = 2;
   std::string files = "/tmp/fault_matrix";
   std::size_t show = 100;
-  std::vector<PartName> parts;  // every part of the table unless --part names some
+  std::vector<PartName> parts;     // every part of the table unless --part names some
+  std::vector<std::string> modes;  // every mode unless --mode names some
+
+  bool Runs(const ModeCase& mode) const {
+    return modes.empty() || std::ranges::find(modes, mode.name) != modes.end();
+  }
 };
 
 struct Tally {
@@ -293,9 +306,10 @@ int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
 }
 
 void PlacedSections(Matrix& matrix, const Settings& settings) {
-  const std::string file = SmallFile();
   for (const ModeCase& mode : Modes) {
+    if (!settings.Runs(mode)) continue;
     for (const PartName& part : settings.parts) {
+      const std::string file = SmallFile(*part.part, mode.protects);
       const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
       const SessionOutcome clean = RunSessionCase(base);
       if ((clean.exitCode == 0) != ShouldSucceed(mode) ||
@@ -335,6 +349,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
   uint64_t row = 0;
   for (const NoiseKind& kind : NoiseKinds) {
     for (const ModeCase& mode : Modes) {
+      if (!settings.Runs(mode)) continue;
       for (const PartName& part : settings.parts) {
         ++row;
         matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
@@ -344,7 +359,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
           // Each row its own seeds, so that the parts do not share their noise.
           const uint64_t seed =
               (settings.seed * 1'000'003 + row) * 1'000'003 + static_cast<uint64_t>(i);
-          const SoakFile file = MakeSoakFile(*part.part, style, seed);
+          const SoakFile file = MakeSoakFile(*part.part, style, seed, mode.protects);
           SessionCase c =
               BaseCase(*part.part, mode, file.text,
                        static_cast<int32_t>(seed % static_cast<uint64_t>(file.programWords)), seed);
@@ -429,6 +444,10 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       const Part* part = FindPart(value, error);
       good = part != nullptr;
       if (good) settings.parts.push_back({part, PartOptionName(*part)});
+    } else if (option == "--mode") {
+      good = std::ranges::any_of(
+          Modes, [&](const ModeCase& mode) { return std::string_view(value) == mode.name; });
+      if (good) settings.modes.emplace_back(value);
     } else if (option == "--files")
       settings.files = value;
     else if (option == "--only") {
@@ -455,7 +474,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
                  "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
-                 "                    [--files DIR] [--show N] [--part PART]...\n");
+                 "                    [--files DIR] [--show N] [--part PART]...\n"
+                 "                    [--mode MODE]...\n");
     return 2;
   }
   std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",

@@ -23,9 +23,9 @@ class DelayLog final : public Clock {
  public:
   explicit DelayLog(Clock& clock) : clock_(clock), simulated_(dynamic_cast<SimClock&>(clock)) {}
 
-  void Delay(uint16_t milliseconds) override {
-    delays.push_back({simulated_.nanoseconds(), milliseconds * NanosecondsPerMillisecond});
-    clock_.Delay(milliseconds);
+  void Delay(std::chrono::microseconds duration) override {
+    delays.push_back({simulated_.nanoseconds(), std::chrono::nanoseconds(duration).count()});
+    clock_.Delay(duration);
   }
   int Hundredths() override { return clock_.Hundredths(); }
   int64_t MonotonicMicroseconds() override { return clock_.MonotonicMicroseconds(); }

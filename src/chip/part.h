@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,10 @@
 #include <string_view>
 
 namespace isp84 {
+
+// The part rows give their cycles' waits in these units.
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""us;
 
 // What a chip holds, by word address; every address outside the regions is Illegal.
 enum class Region : uint8_t { ProgramMemory, IdLocation, ConfigWord, EepromData, Illegal };
@@ -104,7 +109,7 @@ struct DeviceId {
 // the cycle, and the command that ends it where the part needs one.
 struct ProgrammingCycle {
   int16_t command;
-  uint16_t waitMilliseconds;
+  std::chrono::microseconds wait;
   int16_t endCommand = -1;  // none
 };
 
@@ -359,9 +364,9 @@ inline constexpr Part Pic16c84{
     .writeScheme = WriteScheme::EraseAndProgramWord,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 30},
+    .write = {8, 30ms},
     .programOnly = std::nullopt,
-    .eepromWrite = {8, 30},
+    .eepromWrite = {8, 30ms},
     .erase = {Pic16c84ProgramErase, Pic16c84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
     .waits = Pic16c84Waits,
@@ -401,9 +406,9 @@ inline constexpr Part Pic16f84a{
     .writeScheme = WriteScheme::EraseAndProgramWord,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 8},
-    .programOnly = ProgrammingCycle{24, 4},
-    .eepromWrite = {8, 8},
+    .write = {8, 8ms},
+    .programOnly = ProgrammingCycle{24, 4ms},
+    .eepromWrite = {8, 8ms},
     .erase = {Pic16f84aProgramErase, Pic16f84aEepromErase, ProtectedErase10},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(8),
@@ -424,9 +429,9 @@ inline constexpr Part Pic16f84{
     .writeScheme = WriteScheme::EraseAndProgramWord,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 30},
+    .write = {8, 30ms},
     .programOnly = std::nullopt,
-    .eepromWrite = {8, 30},
+    .eepromWrite = {8, 30ms},
     .erase = {Pic16f84ProgramErase, Pic16f84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(30),
@@ -504,9 +509,9 @@ inline constexpr Part Pic16f627a{
     .writeScheme = WriteScheme::ProgramOnlyAfterBulkErase,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 4},
+    .write = {8, 4ms},
     .programOnly = std::nullopt,
-    .eepromWrite = {8, 6},
+    .eepromWrite = {8, 6ms},
     .erase = {Pic16f62xaProgramErase, Pic16f62xaEepromErase, Pic16f62xaProtectedErase},
     .entry = Entry::VppFirst,
     .waits = FlashWaits(4),
@@ -607,9 +612,9 @@ inline constexpr Part Pic16f873a{
     .writeScheme = WriteScheme::Rows,
     .rowWords = 8,
     .idRowWords = 4,
-    .write = {8, 8},
-    .programOnly = ProgrammingCycle{24, 1, 23},
-    .eepromWrite = {8, 8},
+    .write = {8, 8ms},
+    .programOnly = ProgrammingCycle{24, 1ms, 23},
+    .eepromWrite = {8, 8ms},
     .erase = {Pic16f87xaProgramErase, Pic16f87xaEepromErase, Pic16f87xaChipErase},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(8),
@@ -711,9 +716,9 @@ inline constexpr Part Pic12f629{
     .writeScheme = WriteScheme::ProgramOnlyAfterBulkErase,
     .rowWords = 1,
     .idRowWords = 1,
-    .write = {8, 3},
+    .write = {8, 2500us},
     .programOnly = std::nullopt,
-    .eepromWrite = {8, 6},
+    .eepromWrite = {8, 6ms},
     .erase = {Pic12f6xxProgramErase, Pic12f6xxEepromErase, Pic12f6xxProtectedErase},
     .entry = Entry::VppFirst,
     .waits = FlashWaits(3),

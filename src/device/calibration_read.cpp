@@ -4,12 +4,16 @@
 
 namespace isp84 {
 
-CalibrationWords ReadCalibration(DeviceCommands& device, const FactoryCalibration& calibration) {
+CalibrationReading ReadCalibration(DeviceCommands& device, const FactoryCalibration& calibration) {
   device.EnterProgramMode();
   device.AdvanceTo(calibration.osccalAddress);
   const auto osccal = static_cast<uint16_t>(device.ReadProgramData() & WordBits);
-  const auto config = static_cast<uint16_t>(device.ReadConfigWord() & calibration.configBits);
-  return {osccal, config};
+  device.LoadConfiguration(0);
+  device.AdvanceTo(DeviceIdAddress);
+  const auto deviceId = static_cast<uint16_t>(device.ReadProgramData() & WordBits);
+  device.AdvanceTo(ConfigWordAddress);
+  const auto config = static_cast<uint16_t>(device.ReadProgramData() & calibration.configBits);
+  return {{osccal, config}, deviceId};
 }
 
 std::string OsccalText(uint16_t osccal) {

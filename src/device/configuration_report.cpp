@@ -14,7 +14,8 @@ constexpr std::size_t ReportColumn = 20;
 
 }  // namespace
 
-void ReportConfiguration(DeviceCommands& device, Console& console, const Part& part) {
+void ReportConfiguration(DeviceCommands& device, Console& console, const Part& part,
+                         std::optional<uint16_t> osccal) {
   const MemoryRegion& idLocations = part.Memory(Region::IdLocation);
   device.EnterProgramMode();
   device.LoadConfiguration(0);
@@ -39,8 +40,8 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
     console.WriteLine(label + std::string(field.TextOf(static_cast<uint16_t>(bits))));
   }
   if (part.calibration) {
-    const CalibrationWords calibration = ReadCalibration(device, *part.calibration);
-    console.WriteLine("OSCCAL:             " + OsccalText(calibration.osccal));
+    if (!osccal) osccal = ReadCalibration(device, *part.calibration).values.osccal;
+    console.WriteLine("OSCCAL:             " + OsccalText(*osccal));
   }
   console.EndLine();
   device.LeaveRunning();

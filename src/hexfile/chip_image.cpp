@@ -190,6 +190,11 @@ void SetCalibration(ChipContents& chip, const CalibrationWords& values) {
   chip.config = static_cast<uint16_t>((chip.config & ~calibration.configBits) | values.configBits);
 }
 
+std::optional<uint16_t> OsccalIn(const ChipContents& chip) {
+  if (!chip.part->calibration) return std::nullopt;
+  return CalibrationIn(chip).osccal;
+}
+
 ChipContents BlankLike(const ChipContents& chip) {
   ChipContents blank(*chip.part);
   if (chip.part->calibration) SetCalibration(blank, CalibrationIn(chip));

@@ -49,6 +49,8 @@ void SetCell(ChipContents& chip, ChipCell cell, uint16_t value);
 // for a part that has one.
 CalibrationWords CalibrationIn(const ChipContents& chip);
 void SetCalibration(ChipContents& chip, const CalibrationWords& values);
+// The OSCCAL the chip holds; none on a part without a calibration.
+std::optional<uint16_t> OsccalIn(const ChipContents& chip);
 // A blank chip of the part, with the chip's factory calibration, which is
 // the chip's own and which an erase keeps.
 ChipContents BlankLike(const ChipContents& chip);

@@ -66,7 +66,7 @@ void DeviceCommands::BeginProgramming(const ProgrammingCycle& cycle) {
     console_.WriteChar('*');
   };
   try {
-    timing_.TimedWait(cycle.waitMilliseconds);
+    timing_.TimedWait(cycle.wait);
   } catch (const StopRequested&) {
     // The cycle ran its whole time, and shows so.
     finish();

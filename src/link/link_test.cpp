@@ -52,7 +52,7 @@ class FakePort : public Port {
 // Time passes only with the delays and, a little, with each reading.
 class StepClock : public Clock {
  public:
-  void Delay(uint16_t milliseconds) override { microseconds_ += milliseconds * 1000; }
+  void Delay(std::chrono::microseconds duration) override { microseconds_ += duration.count(); }
   int Hundredths() override { return 0; }
   int64_t MonotonicMicroseconds() override { return microseconds_ += 10; }
 

@@ -16,8 +16,10 @@ timespec Now(clockid_t clock) {
 
 }  // namespace
 
-void LinuxClock::Delay(uint16_t milliseconds) {
-  timespec left{.tv_sec = milliseconds / 1000, .tv_nsec = (milliseconds % 1000) * 1'000'000L};
+void LinuxClock::Delay(std::chrono::microseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  timespec left{.tv_sec = static_cast<time_t>(seconds.count()),
+                .tv_nsec = static_cast<long>((duration - seconds).count() * 1000)};
   // A signal cuts the sleep short; the rest of it is slept, not the whole again.
   timespec remaining{};
   while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &remaining) == EINTR) left = remaining;

@@ -8,7 +8,7 @@ namespace isp84 {
 // come from the real-time clock.
 class LinuxClock : public Clock {
  public:
-  void Delay(uint16_t milliseconds) override;
+  void Delay(std::chrono::microseconds duration) override;
   int Hundredths() override;
   int64_t MonotonicMicroseconds() override;
 };

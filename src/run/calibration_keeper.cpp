@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/calibration_read.h"
+#include "run/read_chip.h"
 #include "text/format.h"
 
 namespace isp84 {
@@ -85,16 +86,31 @@ bool CalibrationKeeper::TakeFromChip() {
   return proved_.has_value();
 }
 
-std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
+std::optional<CalibrationWords> CalibrationKeeper::ReadAlike() {
   std::vector<CalibrationWords> reads;
   for (int read = 0; read < MostReads; ++read) {
-    const CalibrationWords values = ReadCalibration(programmer_.device, *part_.calibration);
+    const CalibrationReading reading = ReadCalibration(programmer_.device, *part_.calibration);
+    // Out of step, it proves nothing, however many reads agree.
+    if (reading.deviceId != chip_.deviceId) continue;
+    const CalibrationWords& values = reading.values;
     for (const CalibrationWords& earlier : reads) {
       if (earlier == values) return values;
     }
     reads.push_back(values);
   }
   return std::nullopt;
+}
+
+std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
+  const std::optional<CalibrationWords> alike = ReadAlike();
+  if (!alike || FactoryCalibration::IsRetlw(alike->osccal)) return alike;
+  // A read whose counter a fault moved to the configuration space, in step,
+  // reads its rows, none of which holds a RETLW: most of them blank, as an
+  // erased OSCCAL. Two such reads agree; two whole walks that agree, each
+  // proved where it stood, do not.
+  const std::optional<ChipReading> reading = ReadChip(programmer_.device, part_, NoProgress);
+  if (!reading) return std::nullopt;
+  return CalibrationIn(reading->chip);
 }
 
 bool CalibrationKeeper::Save() {
@@ -167,10 +183,10 @@ void CalibrationKeeper::ShowRestored(ChipContents& chip) const {
   if (saved_) SetCalibration(chip, *words_.KeptCalibration());
 }
 
-bool CalibrationKeeper::Settle() {
+bool CalibrationKeeper::Settle(const std::optional<ChipContents>& verified) {
   if (!saved_) return true;
   const CalibrationWords& kept = *words_.KeptCalibration();
-  const std::optional<CalibrationWords> read = ReadProved();
+  const std::optional<CalibrationWords> read = verified ? CalibrationIn(*verified) : ReadProved();
   StateFiles& state = programmer_.platform.state;
   if (read != kept) {
     programmer_.console.WriteLine(
@@ -218,6 +234,11 @@ bool CalibrationKeeper::Resume() {
     console.WriteLine("Calibration:        " + ValuesText(*saved, calibration) +
                       " from a cut run; this chip reads " + ValuesText(*chip, calibration) +
                       ": put back after an erase");
+  } else if (*chip != *saved && part_.Protected(chip_.configWord)) {
+    // A protected chip takes no write: the erase that lifts the protection
+    // comes first in every run that writes.
+    console.WriteLine("Calibration:        " + ValuesText(*saved, calibration) +
+                      " from a cut run: put back after the protected chip's erase");
   } else if (*chip != *saved) {
     console.Write("Calibration:        " + ValuesText(*saved, calibration) + " from a cut run");
     if (!WriteAndReadBack(*saved)) return false;

@@ -35,15 +35,20 @@ class CalibrationKeeper {
   void ShowRestored(ChipContents& chip) const;
   // At the end of a run that saved them: the chip reads them alike twice,
   // and only then is the state file removed. False, with a line, when not.
-  bool Settle();
+  // verified: the whole chip as two walks agreed after the last write, which
+  // proves them; without it they are read now.
+  bool Settle(const std::optional<ChipContents>& verified);
 
   // A run cut between the save and the end left its state file: the values
   // go back onto a chip that lost them, or are kept for the erase a chip
-  // needs whose cells hold them with bits cleared. False when they do not
-  // read back.
+  // needs whose cells hold them with bits cleared, or that is protected.
+  // False when they do not read back.
   bool Resume();
 
  private:
+  // Two reads of the calibration alike, each in step.
+  std::optional<CalibrationWords> ReadAlike();
+  // Those, unless they show no calibration: then two whole walks alike.
   std::optional<CalibrationWords> ReadProved();
   bool WriteAndReadBack(const CalibrationWords& values);
   void Keep(const CalibrationWords& values);

@@ -113,8 +113,11 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
     return BlankOrEmpty;
   }
   if (part->calibration) {
-    Line(console,
-         "OSCCAL:", OsccalText(ReadCalibration(programmer.device, *part->calibration).osccal));
+    const CalibrationReading reading = ReadCalibration(programmer.device, *part->calibration);
+    Line(console, "OSCCAL:",
+         reading.deviceId == chip.deviceId ? OsccalText(reading.values.osccal)
+                                           : "not read: the chip fell out of step (its ID read " +
+                                                 HexWordText(reading.deviceId) + ")");
     programmer.device.LeaveRunning();
   }
   console.WriteLine("Check done:         the programmer and the chip answer.");

@@ -39,7 +39,8 @@ int EraseChip(Programmer& programmer, const Request& request) {
   }
   WordProgrammer words(device, console, part, programmer.report.regions);
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
-  if (!keeper.Resume() || !EraseWholeChip(device, console, part, keeper) || !keeper.Settle()) {
+  if (!keeper.Resume() || !EraseWholeChip(device, console, part, keeper) ||
+      !keeper.Settle(std::nullopt)) {
     device.LeaveRunning();
     return Failure;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "device/region_text.h"
 #include "run/read_chip.h"
@@ -72,13 +73,13 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
   return true;
 }
 
-int VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device, const Part& part,
-               Console& console) {
+Verified VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
+                    const Part& part, Console& console) {
   console.Write("Verifying...");
-  const std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
+  std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) {
     ReportNeverAlike(console, "Verify done:        ");
-    return Failure;
+    return {Failure, std::nullopt};
   }
   const ChipContents& chip = reading->chip;
   const int32_t errors = file.ForEach(
@@ -89,7 +90,7 @@ int VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device, c
       NoStop);
   console.RestartLine();
   console.WriteLine("Verify done:        " + ErrorsText(errors));
-  return errors == 0 ? Success : Failure;
+  return {errors == 0 ? Success : Failure, std::move(reading->chip)};
 }
 
 }  // namespace isp84

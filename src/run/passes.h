@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "device/word_programmer.h"
+#include "hexfile/chip_image.h"
 #include "link/device_commands.h"
 #include "platform/console.h"
 #include "run/calibration_keeper.h"
@@ -24,9 +25,13 @@ int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console
 // back twice, each time from its own load of the configuration space. False, with a
 // line saying what it reads, when either read differs on the bits it holds.
 bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part, int32_t configWord);
+struct Verified {
+  int outcome;                       // Success when the chip holds every word, else Failure
+  std::optional<ChipContents> chip;  // as two walks agreed, when they did
+};
 // Reads the chip until two walks agree, then compares every word of the file
-// with it. Success when the chip holds every word, else Failure.
-int VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device, const Part& part,
-               Console& console);
+// with it.
+Verified VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
+                    const Part& part, Console& console);
 
 }  // namespace isp84

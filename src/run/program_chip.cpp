@@ -113,21 +113,30 @@ int ProgramChip(Programmer& programmer, const Request& request) {
       part.writeScheme == WriteScheme::EraseAndProgramWord
           ? ProgrammingPass(fileWords, words, console)
           : LaidProgrammingPass(fileWords, words, device, part, console, keeper, request.regions);
-  const int verified = VerifyPass(fileWords, words, device, part, console);
+  Verified verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 
-  ReportConfiguration(device, console, part);
+  ReportConfiguration(device, console, part,
+                      verified.chip ? OsccalIn(*verified.chip) : std::nullopt);
   bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    protectedAsAsked = ProtectAsAsked(device, console, part, words.ConfigFromFile());
+    int32_t configWord = words.ConfigFromFile();
+    // A calibration the run never proved is not the file's to write: as 1s,
+    // its bits are cleared by no cycle.
+    if (part.calibration && !words.KeptCalibration() && !request.overwriteCalibration) {
+      configWord |= part.calibration->configBits;
+    }
+    protectedAsAsked = ProtectAsAsked(device, console, part, configWord);
+    // The protection wrote the configuration word after the verify's reading.
+    verified.chip.reset();
   }
   // The last write is done: a calibration saved must read back now.
-  const bool settled = keeper.Settle();
+  const bool settled = keeper.Settle(verified.chip);
   device.LeaveRunning();
   // A word that failed in either pass, a protection not read back or a
   // calibration not settled is no success, whatever came after.
-  if (programmingErrors != 0 || !protectedAsAsked || !settled || verified != Success) {
+  if (programmingErrors != 0 || !protectedAsAsked || !settled || verified.outcome != Success) {
     return Failure;
   }
   return serial.Number() ? serial.Use(console, request.serial) : Success;

@@ -72,7 +72,7 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   programmer.report.checksum = TextChecksum(image);
   PrintSummary(reading->chip, image, console);
   // Leaves the chip running.
-  ReportConfiguration(device, console, part);
+  ReportConfiguration(device, console, part, OsccalIn(reading->chip));
 
   // Only now, with the chip done with: a read that fails leaves no file.
   const std::error_code written = platform.files.Write(path, image, overwrite);

@@ -44,10 +44,11 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     return Failure;
   }
   FileWords fileWords(reader, {}, {&part, request.regions});
-  const int verified = VerifyPass(fileWords, words, device, part, console);
+  const Verified verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
-  ReportConfiguration(device, console, part);
-  return verified;
+  ReportConfiguration(device, console, part,
+                      verified.chip ? OsccalIn(*verified.chip) : std::nullopt);
+  return verified.outcome;
 }
 
 }  // namespace isp84

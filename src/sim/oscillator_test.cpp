@@ -45,7 +45,7 @@ int LowSamples(const OscillatorMode& mode) {
   SimCircuit circuit(clock, oscillator, nullptr);
   int low = 0;
   for (int sample = 0; sample < 100; ++sample) {
-    clock.Delay(1);
+    clock.Delay(std::chrono::milliseconds(1));
     low += (circuit.ReadStatus() & OscillatorStatus) == 0;
   }
   return low;

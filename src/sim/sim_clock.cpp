@@ -2,8 +2,8 @@
 
 namespace isp84 {
 
-void SimClock::Delay(uint16_t milliseconds) {
-  Advance(milliseconds * NanosecondsPerMillisecond);
+void SimClock::Delay(std::chrono::microseconds duration) {
+  Advance(std::chrono::nanoseconds(duration).count());
 }
 
 int SimClock::Hundredths() {

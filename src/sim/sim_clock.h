@@ -18,7 +18,7 @@ constexpr int64_t PortAccessCost = 1'000;
 // Simulated time in nanoseconds, from 0; it moves only when something costs time.
 class SimClock final : public Clock {
  public:
-  void Delay(uint16_t milliseconds) override;
+  void Delay(std::chrono::microseconds duration) override;
   int Hundredths() override;
   int64_t MonotonicMicroseconds() override;
 

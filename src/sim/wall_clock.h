@@ -11,7 +11,7 @@ namespace isp84 {
 // the time they take, so the circuit runs at the hardware's pace.
 class WallClock final : public Clock {
  public:
-  void Delay(uint16_t milliseconds) override { host_.Delay(milliseconds); }
+  void Delay(std::chrono::microseconds duration) override { host_.Delay(duration); }
   int Hundredths() override { return host_.Hundredths(); }
   int64_t MonotonicMicroseconds() override { return host_.MonotonicMicroseconds(); }
 

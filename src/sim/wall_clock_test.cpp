@@ -13,7 +13,7 @@ TEST(WallClock, StartsAtZeroAndDelaysReallySleep) {
   const int64_t start = clock.nanoseconds();
   EXPECT_GE(start, 0);
   EXPECT_LT(start, 1'000 * NanosecondsPerMillisecond);
-  clock.Delay(20);
+  clock.Delay(std::chrono::milliseconds(20));
   EXPECT_GE(clock.PortAccess() - start, 20 * NanosecondsPerMillisecond);
 }
 

@@ -42,7 +42,7 @@ int32_t CalibrateDelay(Clock& clock, StopRequest& stop) {
       // The reading comes before the delay: a window's last delay counts in
       // the next window's time, not in its count.
       const int reading = clock.Hundredths();
-      clock.Delay(static_cast<uint16_t>(step));
+      clock.Delay(std::chrono::milliseconds(step));
       stop.StopIfRequested();
       ++count;
       if (reading != latest) {

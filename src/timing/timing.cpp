@@ -20,9 +20,19 @@ void Timing::RunDelayCalibration(Console& console) {
 }
 
 void Timing::TimedWait(uint16_t n) {
-  const int32_t times = n == 0 ? std::max<int32_t>(1, delayFactor_ / 2) : delayFactor_;
-  const uint16_t milliseconds = n == 0 ? 1 : n;
-  for (int32_t i = 0; i < times; ++i) clock_.Delay(milliseconds);
+  if (n == 0) {
+    Repeat(std::chrono::milliseconds(1), std::max<int32_t>(1, delayFactor_ / 2));
+  } else {
+    TimedWait(std::chrono::milliseconds(n));
+  }
+}
+
+void Timing::TimedWait(std::chrono::microseconds wait) {
+  Repeat(wait, delayFactor_);
+}
+
+void Timing::Repeat(std::chrono::microseconds delay, int32_t times) {
+  for (int32_t i = 0; i < times; ++i) clock_.Delay(delay);
   stop_.StopIfRequested();
 }
 

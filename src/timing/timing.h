@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -21,10 +22,16 @@ class Timing {
   // n = 0 is the short wait: about half a millisecond per DelayFactor. Waits
   // its whole time whatever comes, then stops the run when asked to.
   void TimedWait(uint16_t n);
+  // A wait to the microsecond, DelayFactor times: a programming cycle's,
+  // which a whole millisecond would lengthen by a fifth.
+  void TimedWait(std::chrono::microseconds wait);
 
   int32_t DelayFactor() const { return delayFactor_; }
 
  private:
+  // Waits its whole time whatever comes, then stops the run when asked to.
+  void Repeat(std::chrono::microseconds delay, int32_t times);
+
   Clock& clock_;
   StopRequest& stop_;
   int32_t delayFactor_ = 1;

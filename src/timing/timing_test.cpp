@@ -14,16 +14,22 @@
 namespace isp84 {
 namespace {
 
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""us;
+
 // A clock driven by its own delays only: no time is spent reading it. A
 // speed above 1 makes the delay run faster than nominal; a stopped clock's
 // hundredths never move.
 class ScriptedClock : public Clock {
  public:
+  // How many delays of each length.
+  using Delays = std::map<std::chrono::microseconds, int>;
+
   explicit ScriptedClock(double speed = 1.0) : speed_(speed) {}
 
-  void Delay(uint16_t milliseconds) override {
-    microseconds_ += static_cast<int64_t>(milliseconds * 1000 / speed_);
-    ++delays_[milliseconds];
+  void Delay(std::chrono::microseconds duration) override {
+    microseconds_ += static_cast<int64_t>(static_cast<double>(duration.count()) / speed_);
+    ++delays_[duration];
   }
   int Hundredths() override {
     // The first reading is taken just before a change of the hundredths.
@@ -39,7 +45,7 @@ class ScriptedClock : public Clock {
     stopped_ = true;
     readingCost_ = readingCost;
   }
-  const std::map<int, int>& delays() const { return delays_; }
+  const Delays& delays() const { return delays_; }
 
  private:
   double speed_;
@@ -47,7 +53,7 @@ class ScriptedClock : public Clock {
   int64_t readingCost_ = 0;
   bool started_ = false;
   bool stopped_ = false;
-  std::map<int, int> delays_;
+  Delays delays_;
 };
 
 TEST(CalibrateDelay, ExactDelayGivesTheNominalWindowsAndResult) {
@@ -55,7 +61,7 @@ TEST(CalibrateDelay, ExactDelayGivesTheNominalWindowsAndResult) {
   testing::FakeStopRequest stop;
   EXPECT_EQ(CalibrateDelay(clock, stop), 10);
   // Windows of (step, count): (5, 21), (9, 12), (12, 9); the loop ends as 12 > 9.
-  EXPECT_EQ(clock.delays(), (std::map<int, int>{{5, 21}, {9, 12}, {12, 9}}));
+  EXPECT_EQ(clock.delays(), (ScriptedClock::Delays{{5ms, 21}, {9ms, 12}, {12ms, 9}}));
 }
 
 TEST(CalibrateDelay, FasterDelayGrowsTheResultInProportion) {
@@ -78,7 +84,7 @@ TEST(CalibrateDelay, StopsAfterTheDelayUnderWayWhenAsked) {
   testing::FakeStopRequest stop;
   stop.signal = SIGINT;
   EXPECT_THAT([&] { CalibrateDelay(clock, stop); }, testing::StopsWith(SIGINT));
-  EXPECT_EQ(clock.delays(), (std::map<int, int>{{5, 1}}));
+  EXPECT_EQ(clock.delays(), (ScriptedClock::Delays{{5ms, 1}}));
 }
 
 TEST(Timing, CalibrationLineAndFactor) {
@@ -109,11 +115,13 @@ TEST(Timing, TimedWaitRepeatsTheDelayFactorTimes) {
   Timing timing(clock, stop);
   timing.RunDelayCalibration(console);
   ASSERT_EQ(timing.DelayFactor(), 9);
-  std::map<int, int> expected = clock.delays();
+  ScriptedClock::Delays expected = clock.delays();
   timing.TimedWait(30);
-  expected[30] += 9;
+  expected[30ms] += 9;
   timing.TimedWait(0);  // the short wait: DelayFactor div 2 delays of 1 ms
-  expected[1] += 4;
+  expected[1ms] += 4;
+  timing.TimedWait(2500us);  // a programming cycle's, to the microsecond
+  expected[2500us] += 9;
   EXPECT_EQ(clock.delays(), expected);
 }
 
@@ -127,12 +135,12 @@ TEST(Timing, TimedWaitStopsTheRunOnlyAfterItsWholeTime) {
   Timing timing(clock, stop);
   timing.RunDelayCalibration(console);
   ASSERT_EQ(timing.DelayFactor(), 9);
-  std::map<int, int> expected = clock.delays();
+  ScriptedClock::Delays expected = clock.delays();
   stop.signal = SIGTERM;
   EXPECT_THAT([&] { timing.TimedWait(20); }, testing::StopsWith(SIGTERM));
-  expected[20] += 9;
+  expected[20ms] += 9;
   EXPECT_THAT([&] { timing.TimedWait(0); }, testing::StopsWith(SIGTERM));
-  expected[1] += 4;
+  expected[1ms] += 4;
   EXPECT_EQ(clock.delays(), expected);
 }
 

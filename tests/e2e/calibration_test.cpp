@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "platform/text_object_file.h"
+#include "run/request.h"
 #include "sim/chip_map.h"
+#include "testing/chip_holds_file.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 #include "testing/memory_state_files.h"
 #include "testing/scratch_directory.h"
+#include "testing/sim_run.h"
 #include "text/format.h"
 
 namespace isp84::testing {
@@ -232,19 +239,25 @@ std::string SavedState(uint16_t osccal, uint16_t bandGap) {
 }
 constexpr const char* StateFile = "12f675-0FC4.calibration";
 
-// A write of the configuration word after the restore (the programming
-// pass's, the protection's) can fail and clear bits; the state file waits
-// for it, and the next run erases and puts the values back.
-TEST(Calibration, CellsThatAFailedWriteClearedArePutRightByTheNextRun) {
-  ChipContents damaged = Programmed(0x3001);
-  damaged.config &= static_cast<uint16_t>(~BandGapBits);
-  damaged.program[Osccal] = 0x3400;
-  MemoryStateFiles state;
-  state.files[StateFile] = SavedState(0x3480, 0x2000);
-  const SessionResult next = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), damaged, state);
-  EXPECT_EQ(next.exitCode, 0) << next.screen;
-  EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << next.screen;
-  EXPECT_TRUE(state.files.empty()) << next.screen;
+// A chip that a failed run left without its values, which wait in the
+// state file: a write of the configuration word after the restore (the
+// programming pass's, the protection's) cleared bits; or a restore that
+// failed, after which the file's protection was still written. The next run
+// erases and puts the values back.
+TEST(Calibration, ChipsAFailedRunLeftWithoutThemArePutRightByTheNextRun) {
+  ChipContents cleared = Programmed(0x3001);
+  cleared.config &= static_cast<uint16_t>(~BandGapBits);
+  cleared.program[Osccal] = 0x3400;
+  ChipContents protectedBlank = Protected(Programmed(0x3001));
+  SetCalibration(protectedBlank, {BlankWord, BandGapBits});
+  for (const ChipContents& chip : {cleared, protectedBlank}) {
+    MemoryStateFiles state;
+    state.files[StateFile] = SavedState(0x3480, 0x2000);
+    const SessionResult next = RunIsp84({"PROG"}, CalibratedPartFile(0x3001), chip, state);
+    EXPECT_EQ(next.exitCode, 0) << next.screen;
+    EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << next.screen;
+    EXPECT_TRUE(state.files.empty()) << next.screen;
+  }
 }
 
 // Values saved for a chip that is not in the socket are its only copy.
@@ -257,6 +270,158 @@ TEST(Calibration, AnotherChipsSavedValuesAreNeverWrittenOver) {
   EXPECT_EQ(run.chip, chip);
   EXPECT_EQ(state.files[StateFile], SavedState(0x3450, 0x1000));
   EXPECT_NE(run.screen.find("holds another chip's"), std::string::npos) << run.screen;
+}
+
+// A program run of file on the chip, from a socket of its part.
+SimRunOutcome ProgramRun(const std::string& file, const ChipContents& chip,
+                         const SimSettings& settings, StateFiles& state) {
+  TextObjectFile objectFile(file);
+  return RunSimulated(
+      {.settings = settings, .chip = chip, .objectFile = &objectFile, .state = &state},
+      Request{.mode = Mode::Program, .file = "chip", .part = chip.part});
+}
+
+// A program run, traced, and the Vpp rises of the entries in whose trace a
+// line holds every one of the texts.
+struct TracedRun {
+  SimRunOutcome run;
+  std::vector<std::size_t> entries;
+};
+TracedRun TracedProgramRun(const std::string& file, const ChipContents& chip,
+                           std::initializer_list<std::string_view> texts, SimSettings traced = {}) {
+  const ScratchDirectory directory;
+  traced.traceFile = directory.File("trace");
+  MemoryStateFiles state;
+  TracedRun clean{ProgramRun(file, chip, traced, state), {}};
+  std::istringstream lines(directory.Read("trace"));
+  std::size_t entries = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("enter programming mode") != std::string::npos) ++entries;
+    const bool holds = std::ranges::all_of(
+        texts, [&](std::string_view text) { return line.find(text) != std::string::npos; });
+    if (holds && (clean.entries.empty() || clean.entries.back() != entries - 1)) {
+      clean.entries.push_back(entries - 1);
+    }
+  }
+  return clean;
+}
+
+// The protection's write comes after the verify pass, with only its own
+// read-back and the settle after it. A fault at any data bit the chip latches
+// or any clock edge of the entry that writes it never leaves the chip
+// without the calibration and the state file empty, and never gives exit 0
+// on a chip that does not hold the file.
+TEST(Calibration, NoFaultInTheProtectionsWriteLosesIt) {
+  const std::string file = ExampleFile("protect675.hex");
+  // A chip the file's words need an erase on: the values are saved.
+  const ChipContents start = Programmed(0x0000);
+  const TracedRun clean = TracedProgramRun(file, start, {"programming cycle begins at 0x2007"});
+  ASSERT_EQ(clean.run.exitCode, 0);
+  const std::vector<CircuitEvents>& rises = clean.run.eventsAtVppRises;
+  const std::size_t protection = clean.entries.back();
+  ASSERT_LT(protection + 1, rises.size());
+  int64_t sessions = 0;
+  for (const PlacedFault::Kind kind :
+       {PlacedFault::Kind::Latch, PlacedFault::Kind::ClockPlus, PlacedFault::Kind::ClockMinus}) {
+    for (int64_t position = rises[protection].Of(kind) + 1;
+         position <= rises[protection + 1].Of(kind); ++position) {
+      ++sessions;
+      MemoryStateFiles state;
+      SimSettings settings;
+      settings.placedFaults = {{kind, position}};
+      const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+      const std::string where =
+          std::to_string(static_cast<int>(kind)) + "@" + std::to_string(position);
+      if (faulty.exitCode == 0) {
+        EXPECT_TRUE(ChipHoldsFile(faulty.chip, file)) << where;
+        EXPECT_TRUE(state.files.empty()) << where;
+      }
+      if (KeepsFactoryCalibration(faulty.chip)) continue;
+      ASSERT_FALSE(state.files.empty()) << where << ": lost";
+      const SimRunOutcome next = ProgramRun(file, faulty.chip, {}, state);
+      EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << where << ": not put back";
+    }
+  }
+  EXPECT_GT(sessions, 300);
+}
+
+struct AstrayCase {
+  const char* name;
+  int64_t bit;  // the latched bit flipped, counted from each read's entry
+};
+
+class Astray : public ::testing::TestWithParam<AstrayCase> {};
+
+// Reads that went astray alike read 3FFF, as an erased OSCCAL and band gap
+// bits read: two of them agree, but prove nothing. One latched bit in each
+// of the first two reads, the commands sent low bit first:
+// - turns the tenth increment (6) into a load (2), whose data frame takes
+//   the commands that follow: the chip is out of step and drives nothing;
+// - turns the read of OSCCAL (4) into Load Configuration (0), whose data
+//   frame is the read's: the chip, in step, reads a blank row of its
+//   configuration space.
+TEST_P(Astray, ReadsProveNothing) {
+  const std::string file = CalibratedPartFile(0x3001);
+  const ChipContents start = Programmed(0x0000);
+  const TracedRun clean = TracedProgramRun(file, start, {"read program data", "at 0x03FF"});
+  ASSERT_EQ(clean.run.exitCode, 0);
+  ASSERT_GE(clean.entries.size(), 2u);
+  SimSettings settings;
+  for (const std::size_t entry : {clean.entries[0], clean.entries[1]}) {
+    settings.placedFaults.push_back(
+        {PlacedFault::Kind::Latch, clean.run.eventsAtVppRises[entry].latches + GetParam().bit});
+  }
+  MemoryStateFiles state;
+  const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+  EXPECT_EQ(faulty.exitCode, 0);
+  EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip));
+  EXPECT_TRUE(state.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, Astray,
+                         ::testing::Values(AstrayCase{"OutOfStep", 9 * 6 + 3},
+                                           AstrayCase{"IntoTheConfigurationSpace", 1023 * 6 + 3}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// The check shows no OSCCAL from a read whose chip fell out of step: the
+// tenth increment of its read made a load, as in Astray.
+TEST(Calibration, TheCheckShowsNoOsccalFromAChipOutOfStep) {
+  const SimRunOutcome clean =
+      RunSimulated({.chip = FactoryChip(Pic12f675)},
+                   Request{.mode = Mode::Check, .file = std::nullopt, .part = &Pic12f675});
+  ASSERT_FALSE(clean.eventsAtVppRises.empty());
+  SimSettings settings;
+  settings.placedFaults = {
+      {PlacedFault::Kind::Latch, clean.eventsAtVppRises.back().latches + 9 * 6 + 3}};
+  const SessionResult check = RunIsp84({"--check"}, "", FactoryChip(Pic12f675), settings);
+  EXPECT_NE(check.screen.find("OSCCAL:             not read: the chip fell out of step (its ID "
+                              "read 3FFF)\n"),
+            std::string::npos)
+      << check.screen;
+}
+
+// A run that never read the calibration alike writes nothing, yet a file
+// that asks for protection is still protected: its configuration word then
+// keeps the chip's band gap bits, whatever the file's. Each of the four
+// reads is put out of step, as in Astray.
+TEST(Calibration, AProtectionAfterNoProvedReadLeavesItAsItIs) {
+  const std::string file = CalibratedPartFile(0x3001, 0x0064);  // band gap 00, protected
+  const ChipContents start = Programmed(0x0000);
+  SimSettings settings;
+  for (int read = 0; read < 4; ++read) {
+    // The reads put out of step never reach OSCCAL: the first that does is the next.
+    const TracedRun traced =
+        TracedProgramRun(file, start, {"read program data", "at 0x03FF"}, settings);
+    ASSERT_FALSE(traced.entries.empty());
+    settings.placedFaults.push_back(
+        {PlacedFault::Kind::Latch,
+         traced.run.eventsAtVppRises[traced.entries.front()].latches + 9 * 6 + 3});
+  }
+  MemoryStateFiles state;
+  const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+  EXPECT_EQ(faulty.exitCode, 1);
+  EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip));
+  EXPECT_EQ(faulty.chip.program[0], 0x0000);  // nothing written
 }
 
 // The simulated chip is as strict as DS41191D.

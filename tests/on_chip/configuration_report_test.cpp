@@ -32,7 +32,7 @@ TEST(ReportConfiguration, DecodesTheIdNibblesAndConfigurationBits) {
     start.config = c.config;
     start.ids.assign(c.ids.begin(), c.ids.end());
     ProgrammerOnChip bench(start);
-    ReportConfiguration(bench.device, bench.console, bench.part);
+    ReportConfiguration(bench.device, bench.console, bench.part, std::nullopt);
     EXPECT_EQ(bench.console.raw(), c.report);
     EXPECT_EQ(bench.Received(IncrementAddressCommand), 7);
   }

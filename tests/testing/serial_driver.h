@@ -25,7 +25,7 @@ class SerialDriver {
   SerialDriver(Port& port, Clock& clock) : port_(port), clock_(clock) {}
 
   void Write(uint8_t value) { port_.WriteData(value); }
-  void Wait(uint16_t milliseconds) { clock_.Delay(milliseconds); }
+  void Wait(uint16_t milliseconds) { clock_.Delay(std::chrono::milliseconds(milliseconds)); }
 
   void EnterProgramMode() {
     for (uint8_t value : {Run, Reset, ResetLow, ProgramLow, Idle}) {
