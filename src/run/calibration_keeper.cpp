@@ -179,6 +179,13 @@ bool CalibrationKeeper::Restore() {
   return !saved_ || WriteAndReadBack(*words_.KeptCalibration());
 }
 
+int32_t CalibrationKeeper::ProtectionWord(int32_t configWord) const {
+  if (!part_.calibration || words_.KeptCalibration() || request_.overwriteCalibration) {
+    return configWord;
+  }
+  return configWord | part_.calibration->configBits;
+}
+
 void CalibrationKeeper::ShowRestored(ChipContents& chip) const {
   if (saved_) SetCalibration(chip, *words_.KeptCalibration());
 }

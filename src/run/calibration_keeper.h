@@ -31,6 +31,9 @@ class CalibrationKeeper {
   // False, with a line, when they do not read back. The state file stays
   // until Settle: a later write of the configuration word can still fail.
   bool Restore();
+  // The configuration word for the protection: calibration bits the run
+  // never proved written as 1s, which clear none.
+  int32_t ProtectionWord(int32_t configWord) const;
   // The chip as known after a restore: it holds the values saved.
   void ShowRestored(ChipContents& chip) const;
   // At the end of a run that saved them: the chip reads them alike twice,

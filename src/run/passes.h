@@ -28,6 +28,9 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part, 
 struct Verified {
   int outcome;                       // Success when the chip holds every word, else Failure
   std::optional<ChipContents> chip;  // as two walks agreed, when they did
+
+  // What the report shows, when the walks read it.
+  std::optional<uint16_t> Osccal() const { return chip ? OsccalIn(*chip) : std::nullopt; }
 };
 // Reads the chip until two walks agree, then compares every word of the file
 // with it.

@@ -116,18 +116,12 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   Verified verified = VerifyPass(fileWords, words, device, part, console);
   platform.objectFile.Close();
 
-  ReportConfiguration(device, console, part,
-                      verified.chip ? OsccalIn(*verified.chip) : std::nullopt);
+  ReportConfiguration(device, console, part, verified.Osccal());
   bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    int32_t configWord = words.ConfigFromFile();
-    // A calibration the run never proved is not the file's to write: as 1s,
-    // its bits are cleared by no cycle.
-    if (part.calibration && !words.KeptCalibration() && !request.overwriteCalibration) {
-      configWord |= part.calibration->configBits;
-    }
-    protectedAsAsked = ProtectAsAsked(device, console, part, configWord);
+    protectedAsAsked =
+        ProtectAsAsked(device, console, part, keeper.ProtectionWord(words.ConfigFromFile()));
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();
   }

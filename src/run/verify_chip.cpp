@@ -46,8 +46,7 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   FileWords fileWords(reader, {}, {&part, request.regions});
   const Verified verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
-  ReportConfiguration(device, console, part,
-                      verified.chip ? OsccalIn(*verified.chip) : std::nullopt);
+  ReportConfiguration(device, console, part, verified.Osccal());
   return verified.outcome;
 }
 

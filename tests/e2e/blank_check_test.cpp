@@ -5,16 +5,14 @@
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
 #include "sim/chip_map.h"
+#include "testing/family_parts.h"
 
 namespace isp84::testing {
 namespace {
 
-// The PIC16F84A and a part of each newer family; a factory calibration is
-// no content.
-const Part* const Families[] = {&Pic16f84a, &Pic16f628a, &Pic16f877a, &Pic12f675};
-
 class BlankCheck : public ::testing::TestWithParam<const Part*> {};
 
+// A factory calibration is no content.
 TEST_P(BlankCheck, ABlankChipPassesAndWritesNothing) {
   const Part& part = *GetParam();
   const SessionResult run = RunIsp84({"--blank-check"}, "", FactoryChip(part));
@@ -47,7 +45,7 @@ TEST_P(BlankCheck, ListsEveryCellThatIsSet) {
   EXPECT_EQ(run.report.notBlank[2].address, lastEeprom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, BlankCheck, ::testing::ValuesIn(Families),
+INSTANTIATE_TEST_SUITE_P(Families, BlankCheck, ::testing::ValuesIn(EachFamily),
                          [](const auto& each) { return PartOptionName(*each.param); });
 
 // Nothing answering, as with a blank PIC16C84 (no device ID) or an empty

@@ -345,6 +345,13 @@ TEST(Calibration, NoFaultInTheProtectionsWriteLosesIt) {
   EXPECT_GT(sessions, 300);
 }
 
+// Latched bits counted from a calibration read's entry, the commands six
+// bits each, sent low bit first: bit 2 of the tenth increment (6), which
+// flipped makes a load (2), and bit 2 of the read of OSCCAL after 1,023
+// increments (4), which flipped makes Load Configuration (0).
+constexpr int64_t TenthIncrementsBit2 = 9 * 6 + 3;
+constexpr int64_t OsccalReadsBit2 = 1023 * 6 + 3;
+
 struct AstrayCase {
   const char* name;
   int64_t bit;  // the latched bit flipped, counted from each read's entry
@@ -379,8 +386,9 @@ TEST_P(Astray, ReadsProveNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Astray,
-                         ::testing::Values(AstrayCase{"OutOfStep", 9 * 6 + 3},
-                                           AstrayCase{"IntoTheConfigurationSpace", 1023 * 6 + 3}),
+                         ::testing::Values(AstrayCase{"OutOfStep", TenthIncrementsBit2},
+                                           AstrayCase{"IntoTheConfigurationSpace",
+                                                      OsccalReadsBit2}),
                          [](const auto& each) { return std::string(each.param.name); });
 
 // The check shows no OSCCAL from a read whose chip fell out of step: the
@@ -392,7 +400,7 @@ TEST(Calibration, TheCheckShowsNoOsccalFromAChipOutOfStep) {
   ASSERT_FALSE(clean.eventsAtVppRises.empty());
   SimSettings settings;
   settings.placedFaults = {
-      {PlacedFault::Kind::Latch, clean.eventsAtVppRises.back().latches + 9 * 6 + 3}};
+      {PlacedFault::Kind::Latch, clean.eventsAtVppRises.back().latches + TenthIncrementsBit2}};
   const SessionResult check = RunIsp84({"--check"}, "", FactoryChip(Pic12f675), settings);
   EXPECT_NE(check.screen.find("OSCCAL:             not read: the chip fell out of step (its ID "
                               "read 3FFF)\n"),
@@ -415,7 +423,7 @@ TEST(Calibration, AProtectionAfterNoProvedReadLeavesItAsItIs) {
     ASSERT_FALSE(traced.entries.empty());
     settings.placedFaults.push_back(
         {PlacedFault::Kind::Latch,
-         traced.run.eventsAtVppRises[traced.entries.front()].latches + 9 * 6 + 3});
+         traced.run.eventsAtVppRises[traced.entries.front()].latches + TenthIncrementsBit2});
   }
   MemoryStateFiles state;
   const SimRunOutcome faulty = ProgramRun(file, start, settings, state);

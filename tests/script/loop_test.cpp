@@ -10,12 +10,11 @@
 #include "script/small_file.h"
 #include "sim/chip_map.h"
 #include "testing/child_process.h"
+#include "testing/family_parts.h"
 #include "testing/scratch_directory.h"
 
 namespace isp84::testing {
 namespace {
-
-const Part* const LoopParts[] = {&Pic16f84a, &Pic16f628a, &Pic16f877a, &Pic12f675};
 
 class Loop : public ::testing::TestWithParam<const Part*> {};
 
@@ -56,7 +55,7 @@ TEST_P(Loop, ProgramsEachChipOfTheSequenceUntilTheStop) {
   EXPECT_EQ(directory.Read("counter"), "102\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, Loop, ::testing::ValuesIn(LoopParts),
+INSTANTIATE_TEST_SUITE_P(Families, Loop, ::testing::ValuesIn(EachFamily),
                          [](const auto& each) { return PartOptionName(*each.param); });
 
 // A stop while the socket is empty, with every chip passed: exit 0.

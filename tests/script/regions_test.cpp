@@ -9,14 +9,12 @@
 #include "hexfile/chip_image.h"
 #include "script/small_file.h"
 #include "sim/chip_map.h"
+#include "testing/family_parts.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
 
 namespace isp84::testing {
 namespace {
-
-// The PIC16F84A, a part of each newer family and a calibrated one.
-const Part* const RegionParts[] = {&Pic16f84a, &Pic16f628a, &Pic16f877a, &Pic12f675};
 
 constexpr Region AllRegions[] = {Region::ProgramMemory, Region::IdLocation, Region::ConfigWord,
                                  Region::EepromData};
@@ -125,7 +123,7 @@ TEST_P(ChosenRegions, AnEraseTakingRegionsNotChosenEndsTheRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ChosenRegions, ::testing::ValuesIn(RegionParts),
+INSTANTIATE_TEST_SUITE_P(Families, ChosenRegions, ::testing::ValuesIn(EachFamily),
                          [](const auto& each) { return PartOptionName(*each.param); });
 
 // Its erase would take every region.
