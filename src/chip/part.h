@@ -113,6 +113,12 @@ struct ProgrammingCycle {
   int16_t endCommand = -1;  // none
 };
 
+// The load whose data the configuration word's cycle programs when the word
+// is written last (the protection, a lock-out): the Load Configuration that
+// reached the configuration space (DS30262E 2.3.1.1, p.4), or a Load Data
+// sent at 0x2007, as the later documents' flow charts write the word.
+enum class ConfigWordLoad : uint8_t { LoadConfiguration, LoadData };
+
 // How program memory, the ID locations and the configuration word take a
 // write: one word erased and programmed by one cycle; one word programmed
 // only, its bits only cleared, so that a 0 becomes 1 only by a bulk erase;
@@ -229,6 +235,7 @@ struct Part {
   ProgrammingCycle write;
   std::optional<ProgrammingCycle> programOnly;
   ProgrammingCycle eepromWrite;
+  ConfigWordLoad configWordLoad;
   EraseSchemes erase;
   Entry entry;
   ProgrammerWaits waits;
@@ -343,6 +350,8 @@ constexpr ProgrammerWaits FlashWaits(uint16_t protectionCycle) {
           .protectionCycle = protectionCycle};
 }
 
+// Its configuration word is programmed from the data of the Load
+// Configuration that reached it, as on the PIC16F84 (DS30262E 2.3.1.1, p.4).
 inline constexpr Part Pic16c84{
     .name = "PIC16C84",
     .memories = {{
@@ -367,6 +376,7 @@ inline constexpr Part Pic16c84{
     .write = {8, 30ms},
     .programOnly = std::nullopt,
     .eepromWrite = {8, 30ms},
+    .configWordLoad = ConfigWordLoad::LoadConfiguration,
     .erase = {Pic16c84ProgramErase, Pic16c84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
     .waits = Pic16c84Waits,
@@ -392,7 +402,8 @@ inline constexpr ConfigurationBits FlashConfiguration{.implemented = WordBits,
 
 // DS30262E: 1K words, 64 EE bytes (p.2, Figure 2-1); device ID 0x0560 (p.11);
 // command 8 at most 8 ms, 24 at most 4 ms (p.5 Figure 2-2, p.7 2.3.1.8),
-// each waited for its maximum.
+// each waited for its maximum. Load Configuration latches the word to
+// program into the configuration memory (p.4, 2.3.1.1), as on the PIC16C84.
 inline constexpr Part Pic16f84a{
     .name = "PIC16F84A",
     .memories = {{
@@ -409,6 +420,7 @@ inline constexpr Part Pic16f84a{
     .write = {8, 8ms},
     .programOnly = ProgrammingCycle{24, 4ms},
     .eepromWrite = {8, 8ms},
+    .configWordLoad = ConfigWordLoad::LoadConfiguration,
     .erase = {Pic16f84aProgramErase, Pic16f84aEepromErase, ProtectedErase10},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(8),
@@ -432,6 +444,7 @@ inline constexpr Part Pic16f84{
     .write = {8, 30ms},
     .programOnly = std::nullopt,
     .eepromWrite = {8, 30ms},
+    .configWordLoad = ConfigWordLoad::LoadConfiguration,
     .erase = {Pic16f84ProgramErase, Pic16f84EepromErase, ProtectedErase30},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(30),
@@ -487,7 +500,9 @@ inline constexpr EraseStep Pic16f62xaProtectedErase[] = {{Step::LoadConfiguratio
 // 1K words and 128 EE bytes (p.3, Tables 2-1 and 2-2); ID 0x1040 in bits
 // 13:5 (p.17, Table 3-2). Command 8 programs only, TPROG at most 4 ms, EE
 // data TDPROG at most 6 ms (p.8 2.4.4; p.20 Table 4-1). Vpp before VDD
-// (p.6, Figure 2-2).
+// (p.6, Figure 2-2). Load Configuration loads the first ID location's data
+// (p.7, 2.4.3): the configuration word takes a Load Data of its own (p.13,
+// Figure 3-3; p.14, Figure 3-4).
 inline constexpr Part Pic16f627a{
     .name = "PIC16F627A",
     .memories = {{
@@ -512,6 +527,7 @@ inline constexpr Part Pic16f627a{
     .write = {8, 4ms},
     .programOnly = std::nullopt,
     .eepromWrite = {8, 6ms},
+    .configWordLoad = ConfigWordLoad::LoadData,
     .erase = {Pic16f62xaProgramErase, Pic16f62xaEepromErase, Pic16f62xaProtectedErase},
     .entry = Entry::VppFirst,
     .waits = FlashWaits(4),
@@ -589,8 +605,8 @@ inline constexpr EraseStep Pic16f87xaChipErase[] = {
 // a row or the ID locations that read erased take command 24 without the
 // erase, externally timed: tprog1 at least 1 ms, then End Programming,
 // command 23 (p.6 2.4.2.8, p.7 Table 2-1, p.10 Figure 2-3, p.12 Figure
-// 2-5, p.16 Table 6-1); the configuration word always takes command 8
-// (p.12, Figure 2-5). VDD first (p.5, 2.4).
+// 2-5, p.16 Table 6-1); the configuration word always takes command 8,
+// after a Load Data at 0x2007 (p.12, Figure 2-5). VDD first (p.5, 2.4).
 inline constexpr Part Pic16f873a{
     .name = "PIC16F873A",
     .memories = {{
@@ -615,6 +631,7 @@ inline constexpr Part Pic16f873a{
     .write = {8, 8ms},
     .programOnly = ProgrammingCycle{24, 1ms, 23},
     .eepromWrite = {8, 8ms},
+    .configWordLoad = ConfigWordLoad::LoadData,
     .erase = {Pic16f87xaProgramErase, Pic16f87xaEepromErase, Pic16f87xaChipErase},
     .entry = Entry::VddFirst,
     .waits = FlashWaits(8),
@@ -695,6 +712,7 @@ inline constexpr EraseStep Pic12f6xxProtectedErase[] = {
 // before it is written (p.9). Vpp before VDD (p.5, Figure 2-2; DS41204G
 // p.12, 3.0: it "must be used if the INTOSC and internal MCLR options are
 // selected"). Protected program memory reads 0 except 0x3FF (p.19, 4.0).
+// The configuration word from a Load Data at 0x2007 (p.14, Figure 2-15).
 inline constexpr Part Pic12f629{
     .name = "PIC12F629",
     .memories = {{
@@ -719,6 +737,7 @@ inline constexpr Part Pic12f629{
     .write = {8, 2500us},
     .programOnly = std::nullopt,
     .eepromWrite = {8, 6ms},
+    .configWordLoad = ConfigWordLoad::LoadData,
     .erase = {Pic12f6xxProgramErase, Pic12f6xxEepromErase, Pic12f6xxProtectedErase},
     .entry = Entry::VppFirst,
     .waits = FlashWaits(3),

@@ -26,7 +26,11 @@ int32_t WordProgrammer::TargetValue(int32_t wordAddress, int32_t dataValue) {
   int32_t word = dataValue;
   if (kept_) word = (word & ~calibration->configBits) | kept_->configBits;
   configFromFile_ = word & part_.config.implemented;
-  return word | part_.config.protectionLoad;
+  const ConfigurationBits& config = part_.config;
+  if (holdOffLockOut_ && config.LocksOutVddFirst(static_cast<uint16_t>(word))) {
+    word |= config.mclrEnable;
+  }
+  return word | config.protectionLoad;
 }
 
 void WordProgrammer::Position(int32_t wordAddress, Region region, int32_t target) {

@@ -52,6 +52,10 @@ class WordProgrammer {
   // programmed and compared as these, whatever the file says.
   void KeepCalibration(const CalibrationWords& values) { kept_ = values; }
   const std::optional<CalibrationWords>& KeptCalibration() const { return kept_; }
+  // From now on a configuration word that would keep a VDD-first entry out
+  // is programmed and compared with MCLR on: the run writes the word itself
+  // last, when nothing needs to enter again.
+  void HoldOffLockOut() { holdOffLockOut_ = true; }
 
   // The implemented bits of the file's configuration word: all set (no code
   // protection asked for) until the word passes through a pass.
@@ -75,6 +79,7 @@ class WordProgrammer {
   int32_t configFromFile_;
   int32_t blankFailures_ = 0;
   std::optional<CalibrationWords> kept_;
+  bool holdOffLockOut_ = false;
 };
 
 }  // namespace isp84

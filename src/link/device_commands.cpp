@@ -178,12 +178,11 @@ int32_t DeviceCommands::ReadConfigWord() {
   return ReadProgramData();
 }
 
-void DeviceCommands::ProtectDevice(const Part& part, int32_t configWord) {
+void DeviceCommands::WriteConfigWordLast(const Part& part, int32_t word) {
   EnterProgramMode();
-  const int32_t word = configWord & ~part.config.protectionLoad;
   LoadConfiguration(word);
   AdvanceTo(ConfigWordAddress);
-  LoadProgramData(word);
+  if (part.configWordLoad == ConfigWordLoad::LoadData) LoadProgramData(word);
   SendBareCommand(BeginProgrammingCommand);
   timing_.TimedWait(waits_.protectionCycle);
 }

@@ -79,9 +79,9 @@ class DeviceCommands {
   // chip stands.
   void BulkEraseProgramMemory(const Part& part);
   void BulkEraseEepromData(const Part& part);
-  // Programs the configuration word with configWord and every protection
-  // bit cleared.
-  void ProtectDevice(const Part& part, int32_t configWord);
+  // Programs the configuration word with word, after the passes: the
+  // protection, or a word that locks a VDD-first entry out, come last.
+  void WriteConfigWordLast(const Part& part, int32_t word);
   // The configuration word, reached from a load of the configuration space,
   // which puts the counter there whatever it was.
   int32_t ReadConfigWord();

@@ -56,9 +56,11 @@ int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console
 
 bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
                     int32_t configWord) {
-  device.ProtectDevice(part, configWord);
+  // The protection bits the file clears, and only those: where a part has
+  // more than one kind, each guards its own memory.
+  device.WriteConfigWordLast(part, configWord);
   const int32_t mask = part.ReadMask(ConfigWordAddress);
-  const int32_t wanted = configWord & ~part.config.protectionLoad & mask;
+  const int32_t wanted = configWord & mask;
   device.EnterProgramMode();
   for (int read = 0; read < 2; ++read) {
     const int32_t seen = device.ReadConfigWord() & mask;

@@ -9,6 +9,7 @@
 #include "run/erase_first.h"
 #include "run/file_fit.h"
 #include "run/laid_programming.h"
+#include "run/lock_out_last.h"
 #include "run/modes.h"
 #include "run/object_file_check.h"
 #include "run/part_recognition.h"
@@ -70,9 +71,12 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return part.config.LocksOutVddFirst(static_cast<uint16_t>(word));
   };
   const auto lockOut = std::ranges::find_if(file->configWords, locksOut);
-  // With the VDD switch, such a chip is entered Vpp first, which it obeys.
-  if (part.entry == Entry::VppFirst && !request.vddSwitch && !request.acceptLockout &&
-      request.regions.Has(Region::ConfigWord) && lockOut != file->configWords.end()) {
+  // With the VDD switch, such a chip is entered Vpp first, which it obeys;
+  // without it, every entry of the run comes before the word is written.
+  const bool lockOutLast = part.entry == Entry::VppFirst && !request.vddSwitch &&
+                           request.regions.Has(Region::ConfigWord) &&
+                           lockOut != file->configWords.end();
+  if (lockOutLast && !request.acceptLockout) {
     platform.objectFile.Close();
     console.WriteLine("Config Word " + HexWordText(*lockOut) +
                       " runs the internal oscillator with MCLR off: entered VDD first, the chip "
@@ -102,6 +106,7 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   }
   FileWords fileWords(reader, std::move(added), {&part, request.regions});
   WordProgrammer words(device, console, part, programmer.report.regions);
+  if (lockOutLast) words.HoldOffLockOut();
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
   if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper) ||
       (request.eraseFirst && !EraseWholeChip(device, console, part, keeper))) {
@@ -117,22 +122,27 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   platform.objectFile.Close();
 
   ReportConfiguration(device, console, part, verified.Osccal());
+  const int32_t lastWord = keeper.ProtectionWord(words.ConfigFromFile());
+  const bool lockOutNow = lockOutLast && locksOut(lastWord);
   bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
-    protectedAsAsked =
-        ProtectAsAsked(device, console, part, keeper.ProtectionWord(words.ConfigFromFile()));
+    // Read back with MCLR still on where the lock-out follows.
+    protectedAsAsked = ProtectAsAsked(device, console, part,
+                                      lockOutNow ? lastWord | part.config.mclrEnable : lastWord);
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();
   }
-  // The last write is done: a calibration saved must read back now.
+  // The last write that can be read is done: a calibration saved must read back now.
   const bool settled = keeper.Settle(verified.chip);
-  device.LeaveRunning();
   // A word that failed in either pass, a protection not read back or a
   // calibration not settled is no success, whatever came after.
-  if (programmingErrors != 0 || !protectedAsAsked || !settled || verified.outcome != Success) {
-    return Failure;
-  }
+  const bool failed =
+      programmingErrors != 0 || !protectedAsAsked || !settled || verified.outcome != Success;
+  // A chip that failed is left where the next run can enter it.
+  if (lockOutNow && !failed) WriteLockOutLast(device, console, part, lastWord);
+  device.LeaveRunning();
+  if (failed) return Failure;
   return serial.Number() ? serial.Use(console, request.serial) : Success;
 }
 

@@ -22,7 +22,7 @@ constexpr int LastDrivenBit = 14;
 SimChip::SimChip(const ChipContents& contents, const StuckCells& stuck, ChipTrace* trace)
     : part_(*contents.part), contents_(contents), stuck_(stuck), trace_(trace), erases_(part_) {
   stuck_.ApplyTo(contents_);
-  configAtPowerUp_ = contents_.config;
+  configInForce_ = contents_.config;
 }
 
 void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh) {
@@ -34,13 +34,14 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
   }
   if (programming_ && !programmingVoltage) {
     LeaveProgrammingMode(now);
+    TakeConfiguration(now);
   } else if (!programming_ && programmingVoltage) {
     // DS30262E 2.3: MCLR rises from low, with clock and data held low.
     if (before != Mclr::Low) {
       Note(now, "programming voltage not from reset (MCLR low): not entering programming mode");
     } else if (clockHigh || dataHigh) {
       Note(now, "programming voltage with clock or data high: not entering programming mode");
-    } else if (part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(configAtPowerUp_)) {
+    } else if (RunsWithMclrOff()) {
       // DS41204G: with the internal oscillator and MCLR a port pin, the
       // chip powered first runs its own program and ignores MCLR.
       Note(now, "the chip runs its own program, MCLR off: not entering programming mode");
@@ -56,7 +57,7 @@ void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh) 
     return;
   }
   powered_ = on;
-  configAtPowerUp_ = contents_.config;
+  configInForce_ = contents_.config;
   if (!on) {
     if (programming_) {
       LeaveProgrammingMode(now);
@@ -170,6 +171,19 @@ void SimChip::LeaveProgrammingMode(int64_t now) {
   programming_ = false;
   driving_ = false;
   Note(now, "leave programming mode");
+}
+
+void SimChip::TakeConfiguration(int64_t now) {
+  // DS41204G 3.0 (p.12): Vpp gone with VDD still up, the chip starts its
+  // program by the word it now holds; only VDD powered down first stops it.
+  configInForce_ = contents_.config;
+  if (RunsWithMclrOff()) {
+    Note(now, "the chip runs its own program, MCLR off: only a Vpp-first entry reaches it");
+  }
+}
+
+bool SimChip::RunsWithMclrOff() const {
+  return part_.entry == Entry::VppFirst && part_.config.LocksOutVddFirst(configInForce_);
 }
 
 void SimChip::LoseCommand(int64_t now) {

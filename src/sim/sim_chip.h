@@ -80,6 +80,9 @@ class SimChip {
   // sim_chip.cpp: the pins and the serial transfers.
   void EnterProgrammingMode(int64_t now);
   void LeaveProgrammingMode(int64_t now);
+  // Out of programming mode and powered: the chip runs by the word it holds.
+  void TakeConfiguration(int64_t now);
+  bool RunsWithMclrOff() const;
   void LoseCommand(int64_t now);
   void Execute(int64_t at);
   void FinishLoad(int64_t now, uint16_t data);
@@ -119,9 +122,10 @@ class SimChip {
 
   Mclr mclr_ = Mclr::Supply;  // the chip's own board powers it up running
   bool powered_ = true;
-  // The configuration word as the chip took it at its last power-up: a new
-  // one rules the chip from its next.
-  uint16_t configAtPowerUp_;
+  // The configuration word the chip runs by: taken at power-up, and when it
+  // leaves programming mode powered, as it then starts its program (DS41204G
+  // 3.0, p.12).
+  uint16_t configInForce_;
   bool programming_ = false;
   uint16_t counter_ = 0;
   uint16_t programLatch_ = BlankWord;

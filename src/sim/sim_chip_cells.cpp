@@ -20,8 +20,11 @@ void SimChip::BeginCycle(int64_t at, ChipOperation operation) {
     return;
   }
   // DS30262E 2.3.1.7: "A load command must be given before every begin
-  // programming command." (DS41196G 2.4.4, p.8, likewise.)
-  if (!std::exchange(loaded_, false)) {
+  // programming command." (DS41196G 2.4.4, p.8, likewise.) On the PIC16C84
+  // command 9 stands for it: "the next program command will erase the entire
+  // program memory" (DS30262E 2.3.1.9, p.8), and its bulk erase is 9, then 8.
+  const bool armedByNine = erase == EraseKind::ProgramMemory && Is(SiliconFamily::Pic16c84);
+  if (!std::exchange(loaded_, false) && !armedByNine) {
     Note(at, "begin programming refused: no load since the last begin programming");
     return;
   }

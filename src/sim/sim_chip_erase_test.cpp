@@ -39,6 +39,15 @@ void Commands1And7(SerialDriver& driver, uint16_t waitMs) {
   driver.Command(EraseStepTwo);
 }
 
+// The PIC16C84's bulk erase of program memory: 9, then 8, no load before
+// them, as its protected-chip erase ends.
+void Command9Alone(SerialDriver& driver, uint16_t waitMs) {
+  driver.EnterProgramMode();
+  driver.Command(BulkEraseProgram);
+  driver.Command(BeginProgramming);
+  driver.Wait(waitMs);
+}
+
 constexpr EraseScript Command9 = LoadThenErase<LoadProgramData, BulkEraseProgram>;
 constexpr EraseScript Command9InConfigurationSpace =
     LoadThenErase<LoadConfiguration, BulkEraseProgram>;
@@ -57,7 +66,7 @@ struct BulkEraseCase {
 };
 
 const BulkEraseCase BulkEraseCases[] = {
-    {"Pic16c84Program", &Pic16c84, Command9, true, false, false},
+    {"Pic16c84Program", &Pic16c84, Command9Alone, true, false, false},
     {"Pic16c84Eeprom", &Pic16c84, Command11, false, false, true},
     {"Pic16f84aProgram", &Pic16f84a, Command9, true, false, false},
     {"Pic16f84aProgramAndIds", &Pic16f84a, Command9InConfigurationSpace, true, true, false},

@@ -83,5 +83,38 @@ TEST(SwitchedVdd, PowerOnWithoutVppRunsAndPowerOffLeavesProgrammingMode) {
   EXPECT_EQ(bench.chip.record().commands[2], 0);
 }
 
+// DS41204G 3.0 (p.12): a word programmed to run from the internal
+// oscillator with MCLR off rules the chip as soon as Vpp goes with VDD still
+// up, not at the next power-up; VDD powered down before Vpp keeps it still.
+TEST(SwitchedVdd, AWordProgrammedRulesTheChipOnceItLeavesProgrammingMode) {
+  struct Case {
+    const char* name;
+    uint16_t config;
+    bool vddSwitch;
+    std::initializer_list<uint8_t> leave;
+    std::initializer_list<uint8_t> entry;
+    int entries;  // programming-mode entries after the one that programmed
+  };
+  const Case cases[] = {
+      {"MCLR off, left to run", 0x3F18, false, {RunValue}, VddFirst, 0},
+      {"MCLR off, left in reset", 0x3F18, false, {ResetValue}, VddFirst, 0},
+      {"MCLR on, left to run", 0x3F38, false, {RunValue}, VddFirst, 1},
+      {"MCLR off, VDD down first", 0x3F18, true, {VppPowerOffValue, PowerOffValue}, VppFirst, 1},
+  };
+  for (const Case& c : cases) {
+    PowerBench bench(ChipContents(Pic16f628a), c.vddSwitch);
+    bench.Write(VddFirst);
+    bench.driver.Load(0, c.config);  // load configuration
+    bench.driver.Increment(7);
+    bench.driver.Load(2, c.config);
+    bench.driver.Command(8);
+    bench.driver.Wait(5);
+    bench.Write(c.leave);
+    bench.Write(c.entry);
+    EXPECT_EQ(bench.chip.record().programmingEntries, 1 + c.entries) << c.name;
+    EXPECT_EQ(bench.chip.contents().config, c.config & Pic16f628a.config.implemented) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace isp84

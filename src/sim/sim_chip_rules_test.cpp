@@ -85,8 +85,9 @@ const RuleCase RuleCases[] = {
        bench.driver.Program();
      },
      0x0001, "begin programming refused: no load since the last begin programming"},
-    // The programmer's 16C84 erase sends 9 and 8 alone after its chip erase.
-    {"BulkEraseWithoutALoad", &Pic16c84, false,
+    // The PIC16F84A's bulk erase needs its load (DS30262E 2.3.1.9, p.8); the
+    // PIC16C84's, 9 then 8, does not.
+    {"BulkEraseWithoutALoad", &Pic16f84a, false,
      [](ChipBench& bench, bool broken) {
        bench.driver.EnterProgramMode();
        if (!broken) bench.driver.Load(LoadProgramData, 0x3FFF);

@@ -12,8 +12,11 @@
 #include "hexfile/hex_writer.h"
 #include "sim/chip_map.h"
 #include "testing/chip_holds_file.h"
+#include "testing/family_parts.h"
 #include "testing/memory_file_writer.h"
 #include "testing/memory_object_file.h"
+#include "testing/scratch_directory.h"
+#include "text/format.h"
 
 namespace isp84::testing {
 namespace {
@@ -134,6 +137,23 @@ TEST_P(EveryPart, ProtectsThenTheNextRunStartsFromAProtectedChip) {
   EXPECT_EQ(next.chip, RunIsp84(Line(part, {"PROG"}), Blink(part), FactoryChip(part)).chip);
 }
 
+// The erase of a protected chip, the passes and the protection: the chip
+// takes every step of each, refusing none and spoiling no cycle.
+TEST_P(EveryPart, TakesEveryStepOfAProtectedChipsRun) {
+  const Part& part = *GetParam();
+  const ChipContents start = RunIsp84(Line(part, {"PROG"}), Protect(part), FactoryChip(part)).chip;
+  ASSERT_TRUE(part.Protected(start.config));
+  const ScratchDirectory directory;
+  SimSettings settings;
+  settings.traceFile = directory.File("chip.trace");
+  const SessionResult run = RunIsp84(Line(part, {"PROG"}), Protect(part), start, settings);
+  EXPECT_EQ(run.exitCode, 0) << run.screen;
+  for (const std::string& event : ChipEvents(directory.Read("chip.trace"))) {
+    EXPECT_EQ(event.find("refused"), std::string::npos) << event;
+    EXPECT_EQ(event.find("spoiled"), std::string::npos) << event;
+  }
+}
+
 // A chip whose EE data alone is protected is as protected as any.
 TEST_P(EveryPart, StartsFromAChipWithItsDataAloneProtected) {
   const Part& part = *GetParam();
@@ -232,6 +252,22 @@ TEST_P(EveryPart, TakesTheFileAsOtherToolsWriteIt) {
 
 INSTANTIATE_TEST_SUITE_P(, EveryPart, ::testing::ValuesIn(Parts),
                          [](const auto& each) { return std::string(each.param->name); });
+
+// Only the protection bits the file clears are written and read back: on a
+// part with a bit for program memory and one for EE data, each alone.
+TEST(EachFamily, ProtectsWhatTheFileAsksAndNoMore) {
+  for (const Part* part : EachFamily) {
+    const ConfigurationBits& config = part->config;
+    for (const uint16_t asked : {config.ProgramProtection(), config.dataProtection}) {
+      const std::string file =
+          WithConfig(Blink(*part), [asked](int32_t word) { return word & ~asked; });
+      const SessionResult run = RunIsp84({"PROG"}, file, FactoryChip(*part));
+      EXPECT_EQ(run.exitCode, 0) << part->name << run.screen;
+      EXPECT_EQ(run.chip.config & config.protection, config.protection & ~asked)
+          << part->name << " asked " << HexWordText(asked);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace isp84::testing

@@ -6,6 +6,7 @@
 #include "chip/circuit_lines.h"
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "text/format.h"
 
 namespace isp84::testing {
 namespace {
@@ -41,38 +42,72 @@ TEST(VddSwitch, ReachesAndReprogramsALockedOutChip) {
   EXPECT_EQ(run.lastData, RunValue);
 }
 
+// With the switch the word is programmed and verified as any other.
 TEST(VddSwitch, ProgramsALockingConfigurationThatTheNextVppFirstRunReaches) {
   const ChipContents locking = Chip628a(LockingConfig, 0x3010);
-  const SessionResult first = RunIsp84({"--vdd-switch", "PROG"}, ChipImageText(locking),
-                                       ChipContents(Pic16f628a), WithSwitch());
+  const SessionResult first =
+      RunIsp84({"--vdd-switch", "--accept-lockout", "PROG"}, ChipImageText(locking),
+               ChipContents(Pic16f628a), WithSwitch());
   EXPECT_EQ(first.exitCode, 0) << first.screen;
   EXPECT_EQ(first.chip, locking);
+  EXPECT_EQ(first.screen.find("written last"), std::string::npos) << first.screen;
   const SessionResult again = RunIsp84({"--vdd-switch", "-p", "16f628a", "--verify", "PROG"},
                                        ChipImageText(locking), first.chip, WithSwitch());
   EXPECT_EQ(again.exitCode, 0) << again.screen;
 }
 
-// Accepted without the switch, the chip is programmed; no VDD-first run
-// reaches it again, and each says so rather than succeed.
-TEST(VddSwitch, AcceptedLockOutKeepsTheNextVddFirstRunOut) {
-  const ChipContents locking = Chip628a(LockingConfig, 0x3010);
-  const SessionResult accepted =
-      RunIsp84({"--accept-lockout", "PROG"}, ChipImageText(locking), ChipContents(Pic16f628a));
-  EXPECT_EQ(accepted.exitCode, 0) << accepted.screen;
-  EXPECT_EQ(accepted.chip, locking);
+// Accepted without the switch, the word is written last: the passes program
+// and verify it with MCLR on, any protection is read back so, and the word
+// itself cannot be. No VDD-first run reaches the chip again, and each says
+// so rather than succeed.
+TEST(VddSwitch, AcceptedLockOutIsWrittenLastAndKeepsTheNextVddFirstRunOut) {
+  struct Case {
+    const char* name;
+    uint16_t config;
+    bool protects;
+  };
+  const Case cases[] = {{"unprotected", LockingConfig, false},
+                        {"code protected", LockingConfig & ~0x2000, true}};
+  for (const Case& c : cases) {
+    const ChipContents locking = Chip628a(c.config, 0x3010);
+    const SessionResult accepted =
+        RunIsp84({"--accept-lockout", "PROG"}, ChipImageText(locking), ChipContents(Pic16f628a));
+    EXPECT_EQ(accepted.exitCode, 0) << c.name << accepted.screen;
+    EXPECT_EQ(accepted.chip, locking) << c.name;
+    EXPECT_NE(accepted.screen.find("Verify done:        No errors\n"), std::string::npos)
+        << c.name << accepted.screen;
+    EXPECT_EQ(accepted.screen.find("Code protection failed"), std::string::npos) << c.name;
+    const std::string last = "Config Word " + HexWordText(locking.config) +
+                             " written last: it runs the chip with MCLR off, and without the "
+                             "VDD switch (--vdd-switch) it cannot be read back.\n";
+    EXPECT_NE(accepted.screen.find(last), std::string::npos) << c.name << accepted.screen;
+    EXPECT_LT(accepted.screen.find("Config word:"), accepted.screen.find(last)) << c.name;
 
-  const std::string other = ChipImageText(Chip628a(MclrOnConfig, 0x3020));
-  const SessionResult named = RunIsp84({"-p", "16f628a", "PROG"}, other, accepted.chip);
-  EXPECT_EQ(named.exitCode, 1);
-  EXPECT_NE(named.screen.find("No PIC16F628A device ID at 2006 (read 3FFF): a chip set to run "
-                              "with MCLR off is reached only Vpp first, with the VDD switch "
-                              "(--vdd-switch); else check the part and the link, exiting.\n"),
-            std::string::npos)
-      << named.screen;
-  EXPECT_EQ(named.chip, locking);
-  const SessionResult unnamed = RunIsp84({"PROG"}, other, accepted.chip);
-  EXPECT_EQ(unnamed.exitCode, 1) << unnamed.screen;
-  EXPECT_EQ(unnamed.chip, locking);
+    const std::string other = ChipImageText(Chip628a(MclrOnConfig, 0x3020));
+    const SessionResult named = RunIsp84({"-p", "16f628a", "PROG"}, other, accepted.chip);
+    EXPECT_EQ(named.exitCode, 1) << c.name;
+    EXPECT_NE(named.screen.find("No PIC16F628A device ID at 2006 (read 3FFF): a chip set to run "
+                                "with MCLR off is reached only Vpp first, with the VDD switch "
+                                "(--vdd-switch); else check the part and the link, exiting.\n"),
+              std::string::npos)
+        << c.name << named.screen;
+    EXPECT_EQ(named.chip, locking) << c.name;
+    const SessionResult unnamed = RunIsp84({"PROG"}, other, accepted.chip);
+    EXPECT_EQ(unnamed.exitCode, 1) << c.name << unnamed.screen;
+    EXPECT_EQ(unnamed.chip, locking) << c.name;
+  }
+}
+
+// A run that fails leaves the word unwritten: the next run enters the chip.
+TEST(VddSwitch, AcceptedLockOutIsNotWrittenOnAChipThatFails) {
+  const ChipContents locking = Chip628a(LockingConfig, 0x3010);
+  SimSettings stuck;
+  stuck.stuck = {{0x0001, 0x0000}};
+  const SessionResult failed = RunIsp84({"--accept-lockout", "PROG"}, ChipImageText(locking),
+                                        ChipContents(Pic16f628a), stuck);
+  EXPECT_EQ(failed.exitCode, 1) << failed.screen;
+  EXPECT_EQ(failed.screen.find("written last"), std::string::npos) << failed.screen;
+  EXPECT_FALSE(Pic16f628a.config.LocksOutVddFirst(failed.chip.config));
 }
 
 }  // namespace

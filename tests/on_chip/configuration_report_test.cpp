@@ -38,15 +38,22 @@ TEST(ReportConfiguration, DecodesTheIdNibblesAndConfigurationBits) {
   }
 }
 
-TEST(ProtectDevice, ProgramsTheFilesFiveBits) {
-  ProgrammerOnChip bench;
-  bench.words.ProgramWord(0x2007, 0x3FE1);
-  ASSERT_EQ(bench.contents().config, 0x11);
-  bench.StartCounting();
-  bench.device.ProtectDevice(bench.part, bench.words.ConfigFromFile());
-  EXPECT_EQ(bench.contents().config, 0x01);
-  EXPECT_EQ(bench.console.raw(), "");  // no "*": not a programming of the passes
-  EXPECT_EQ(bench.Received(BeginProgrammingCommand), 1);
+// The PIC16C84 run, named or not, programs the word its Load Configuration
+// latched: seven increments and command 8 follow it, and nothing else.
+TEST(WriteConfigWordLast, ProgramsTheFilesFiveBitsFromTheLoadConfiguration) {
+  for (const Part* part : {&Pic16c84, &Pic16c84Unnamed}) {
+    ProgrammerOnChip bench;
+    bench.words.ProgramWord(0x2007, 0x3FE1);
+    ASSERT_EQ(bench.contents().config, 0x11);
+    bench.StartCounting();
+    bench.device.WriteConfigWordLast(*part, bench.words.ConfigFromFile());
+    EXPECT_EQ(bench.contents().config, 0x01);
+    EXPECT_EQ(bench.console.raw(), "");  // no "*": not a programming of the passes
+    EXPECT_EQ(bench.Received(LoadConfigurationCommand), 1);
+    EXPECT_EQ(bench.Received(IncrementAddressCommand), 7);
+    EXPECT_EQ(bench.Received(BeginProgrammingCommand), 1);
+    EXPECT_EQ(bench.CommandsReceived(), 9) << part->name;
+  }
 }
 
 }  // namespace
