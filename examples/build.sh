@@ -31,6 +31,8 @@ for part in 629 675 630 676; do
   gpasm -q -a inhx8m -o "$out/blink$part.hex" "blink$part.asm"
   gpasm -q -a inhx8m -D PROTECT -o "$out/protect$part.hex" "blink$part.asm"
 done
+# The internal oscillator with MCLR off, which only the VDD switch reaches again.
+gpasm -q -a inhx8m -D MCLR_OFF -o "$out/intosc675.hex" blink675.asm
 
 # Only the .hex files are wanted; drop listings and debug files.
 rm -f "$out"/*.lst "$out"/*.cod "$out"/*.o "$out"/*.err

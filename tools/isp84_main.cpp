@@ -3,6 +3,7 @@
 
 #include "hardware_platform.h"
 #include "program_messages.h"
+#include "programmer_request.h"
 #include "run/isp84_command_line.h"
 #include "run/next_chip_loop.h"
 #include "run/run.h"
@@ -10,24 +11,24 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const isp84::Isp84CommandLine line = isp84::ParseIsp84CommandLine(arguments);
-  if (line.action != isp84::CommandLine::Action::Run) {
-    return isp84::AnswerCommandLine("isp84", line.action, line.error, isp84::Isp84Usage());
-  }
-  if (line.request.listParts) return isp84::ListParts("isp84", line.request);
+  int exitCode = 0;
+  const auto asked = isp84::ProgrammerRequest("isp84", arguments, isp84::Isp84Usage(), exitCode);
+  if (!asked) return exitCode;
+  const isp84::Request& request = *asked;
+  if (request.listParts) return isp84::ListParts("isp84", request);
   int logError = 0;
-  const auto log = isp84::OpenLog("isp84", line.request, logError);
+  const auto log = isp84::OpenLog("isp84", request, logError);
   if (logError != 0) return logError;
   std::string error;
-  const auto hardware = isp84::HardwarePlatform::Open(line.request, error);
+  const auto hardware = isp84::HardwarePlatform::Open(request, error);
   if (!hardware) return isp84::Report("isp84", error, 1);
-  const auto counter = isp84::OpenCounter(line.request);
+  const auto counter = isp84::OpenCounter(request);
   isp84::Platform platform = hardware->platform();
   platform.serials = counter.get();
-  const auto finish = [&](isp84::RunReport& report, int exitCode) {
-    return isp84::FinishRun("isp84", line.request, log.get(), report, exitCode);
+  const auto finish = [&](isp84::RunReport& report, int code) {
+    return isp84::FinishRun("isp84", request, log.get(), report, code);
   };
-  if (line.request.loop) return isp84::RunNextChipLoop(platform, line.request, finish);
+  if (request.loop) return isp84::RunNextChipLoop(platform, request, finish);
   isp84::RunReport report;
-  return finish(report, isp84::RunProgrammer(platform, line.request, report));
+  return finish(report, isp84::RunProgrammer(platform, request, report));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/port_choice.h"
 #include "program_messages.h"
+#include "programmer_request.h"
 #include "run/isp84_command_line.h"
 #include "run/next_chip_loop.h"
 #include "run/run.h"
@@ -18,30 +19,29 @@ int main(int argc, char** argv) {
   if (line.action != isp84::CommandLine::Action::Run) {
     return isp84::AnswerCommandLine("isp84-sim", line.action, line.error, help);
   }
-  const isp84::Isp84CommandLine isp84 = isp84::ParseIsp84CommandLine(line.programmerArguments);
-  if (isp84.action != isp84::CommandLine::Action::Run) {
-    return isp84::AnswerCommandLine("isp84-sim", isp84.action, isp84.error, help);
-  }
-  if (isp84.request.listParts) return isp84::ListParts("isp84-sim", isp84.request);
+  int exitCode = 0;
+  const auto asked =
+      isp84::ProgrammerRequest("isp84-sim", line.programmerArguments, help, exitCode);
+  if (!asked) return exitCode;
+  const isp84::Request& request = *asked;
+  if (request.listParts) return isp84::ListParts("isp84-sim", request);
   int logError = 0;
-  const auto log = isp84::OpenLog("isp84-sim", isp84.request, logError);
+  const auto log = isp84::OpenLog("isp84-sim", request, logError);
   if (logError != 0) return logError;
   std::string error;
   // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
-  if (!isp84::ParsePortChoice(isp84.request.port, error))
-    return isp84::Report("isp84-sim", error, 1);
-  const auto sim = isp84::SimPlatform::Create(line.settings, isp84.request, error);
+  if (!isp84::ParsePortChoice(request.port, error)) return isp84::Report("isp84-sim", error, 1);
+  const auto sim = isp84::SimPlatform::Create(line.settings, request, error);
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
-  const auto counter = isp84::OpenCounter(isp84.request);
+  const auto counter = isp84::OpenCounter(request);
   isp84::Platform platform = sim->platform();
   platform.serials = counter.get();
-  const auto finish = [&](isp84::RunReport& report, int exitCode) {
-    return isp84::FinishRun("isp84-sim", isp84.request, log.get(), report, exitCode);
+  const auto finish = [&](isp84::RunReport& report, int code) {
+    return isp84::FinishRun("isp84-sim", request, log.get(), report, code);
   };
-  if (isp84.request.loop) {
-    return sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, isp84.request, finish));
+  if (request.loop) {
+    return sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, request, finish));
   }
   isp84::RunReport report;
-  return finish(report,
-                sim->Finish("isp84-sim", isp84::RunProgrammer(platform, isp84.request, report)));
+  return finish(report, sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));
 }

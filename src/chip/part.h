@@ -173,6 +173,8 @@ struct ProgrammerWaits {
   // After the erase of a protected chip, and after the protection's cycle.
   uint16_t protectedErase;
   uint16_t protectionCycle;
+
+  friend bool operator==(const ProgrammerWaits&, const ProgrammerWaits&) = default;
 };
 
 // How the simulated chip decodes and obeys commands: its own reading of

@@ -86,11 +86,19 @@ bool CheckDataLine(Programmer& programmer, std::string& problem) {
   return false;
 }
 
+// Where a setting came from, after its value.
+std::string FromOrigin(const std::string& origin) {
+  if (origin == "default") return ", the default";
+  return ", from " + (origin == "command line" ? "the command line" : origin);
+}
+
 }  // namespace
 
 int CheckProgrammer(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
-  Line(console, "Port:", programmer.platform.portName);
+  Line(console, "Port:", programmer.platform.portName + FromOrigin(request.origins.port));
+  Line(console, "VDD switch:",
+       (request.vddSwitch ? "on D6" : "none") + FromOrigin(request.origins.vddSwitch));
   std::string problem;
   if (!CheckOscillator(programmer, problem)) {
     Line(console, "Oscillator:", problem);
@@ -100,13 +108,14 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
     Line(console, "Data line:", problem);
     return Failure;
   }
-  const ChipIdentity chip = programmer.device.ReadIdentity();
+  const ChipIdentity chip = ReadChipIdentity(programmer.device, request);
   Line(console, "Chip answers:",
        "Device ID " + HexWordText(chip.deviceId) + ", Config Word " + HexWordText(chip.configWord));
   const Part* part = RecognisePart(request.part, chip, problem);
   const std::string line = part ? DeviceTypeLine(*part, chip) : problem;
   if (!line.empty()) console.WriteLine(line);
   if (part == nullptr) return Failure;
+  programmer.device.UseWaitsOf(*part, request.vddSwitch);
   if (chip.deviceId == BlankWord && chip.configWord == BlankWord) {
     console.WriteLine("Check done:         every word reads 3FFF.");
     ExplainBlankOrEmpty(console);

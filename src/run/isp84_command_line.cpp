@@ -9,6 +9,8 @@
 namespace isp84 {
 namespace {
 
+constexpr std::string_view CommandLineOrigin = "command line";
+
 std::string_view ModeOption(Mode mode) {
   switch (mode) {
     case Mode::Read:
@@ -126,6 +128,19 @@ bool TakeSerialWidth(std::string_view text, Request& request, std::string& error
   return true;
 }
 
+bool TakePort(std::string_view port, Request& request, std::string&) {
+  request.port = std::string(port);
+  request.origins.port = CommandLineOrigin;
+  return true;
+}
+
+template <bool On>
+bool TakeVddSwitch(std::string_view, Request& request, std::string&) {
+  request.vddSwitch = On;
+  request.origins.vddSwitch = CommandLineOrigin;
+  return true;
+}
+
 bool TakeRegions(std::string_view list, Request& request, std::string& error) {
   const std::optional<RegionChoice> regions = RegionChoice::Parse(list, error);
   if (regions) request.regions = *regions;
@@ -172,7 +187,9 @@ constexpr Option<Request> Isp84Options[] = {
     {{"--vdd-switch", "",
       "the circuit switches the chip's VDD on D6: enter programming\n"
       "mode Vpp first on the parts that ask for it"},
-     TakeSwitch<&Request::vddSwitch>},
+     TakeVddSwitch<true>},
+    {{"--no-vdd-switch", "", "the circuit has no VDD switch, whatever the settings file says"},
+     TakeVddSwitch<false>},
     {{"--overwrite-calibration", "",
       "write the file's OSCCAL and band gap bits over the chip's\n"
       "factory calibration (PIC12F629/675, PIC16F630/676)"},
@@ -208,7 +225,7 @@ constexpr Option<Request> Isp84Options[] = {
     {{"-P, --port", "PORT",
       "the parallel port: a ppdev device (/dev/parport1) or a\n"
       "hexadecimal I/O base (0x278); default /dev/parport0, then 0x378"},
-     TakeText<&Request::port>},
+     TakePort},
 };
 
 // What the options say against the rest of the command line; empty when
@@ -250,8 +267,7 @@ std::string Disagreement(const Request& request, const CommandLine& line) {
 
 }  // namespace
 
-Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments) {
-  Request request;
+Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments, Request request) {
   CommandLine line = ParseCommandLine(Isp84Options, Operands::Files, arguments, request);
   if (line.action == CommandLine::Action::Run) line.error = Disagreement(request, line);
   if (!line.error.empty()) line.action = CommandLine::Action::Error;

@@ -18,7 +18,10 @@ struct Isp84CommandLine {
   std::string error;  // Error: what was wrong
 };
 
-Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments);
+// The command line over the settings of defaults (the settings files'):
+// an option it gives stands over them.
+Isp84CommandLine ParseIsp84CommandLine(std::span<const std::string> arguments,
+                                       Request defaults = {});
 std::string Isp84Usage();
 // isp84's options as written, for a program that hands them on.
 std::vector<OptionText> Isp84OptionTexts();

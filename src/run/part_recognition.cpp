@@ -1,5 +1,8 @@
 #include "run/part_recognition.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "text/format.h"
 
 namespace isp84 {
@@ -63,7 +66,28 @@ std::string LockedOutLine(const Part& part) {
          "first, with the VDD switch (--vdd-switch); else check the part and the link, exiting.";
 }
 
+bool NothingAnswers(const ChipIdentity& chip) {
+  return chip.deviceId == BlankWord && chip.configWord == BlankWord;
+}
+
 }  // namespace
+
+ChipIdentity ReadChipIdentity(DeviceCommands& device, const Request& request) {
+  device.UseWaitsOf(request.part != nullptr ? *request.part : *Parts.front(), request.vddSwitch);
+  const ChipIdentity chip = device.ReadConfigBits();
+  if (request.part != nullptr || !request.vddSwitch || !NothingAnswers(chip)) return chip;
+  std::vector<ProgrammerWaits> tried;
+  for (const Part* part : Parts) {
+    if (part->entry != Entry::VppFirst || std::ranges::find(tried, part->waits) != tried.end()) {
+      continue;
+    }
+    tried.push_back(part->waits);
+    device.UseWaitsOf(*part, true);
+    const ChipIdentity found = device.ReadConfigBits();
+    if (IdentifiedPart(found) != nullptr) return found;
+  }
+  return chip;
+}
 
 const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::string& problem) {
   const Part* identified = IdentifiedPart(chip);
@@ -101,8 +125,7 @@ std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip) {
 }
 
 PartInSocket ReadPartInSocket(DeviceCommands& device, Console& console, const Request& request) {
-  device.UseWaitsOf(request.part != nullptr ? *request.part : *Parts.front(), request.vddSwitch);
-  PartInSocket socket{nullptr, device.ReadConfigBits()};
+  PartInSocket socket{nullptr, ReadChipIdentity(device, request)};
   std::string problem;
   socket.part = RecognisePart(request.part, socket.chip, problem);
   if (socket.part != nullptr) device.UseWaitsOf(*socket.part, request.vddSwitch);

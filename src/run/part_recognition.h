@@ -20,6 +20,14 @@ const Part* RecognisePart(const Part* named, const ChipIdentity& chip, std::stri
 // with the revision where its ID shows one; empty for the PIC16C84.
 std::string DeviceTypeLine(const Part& part, const ChipIdentity& chip);
 
+// Reads the chip's device ID and configuration word with the named part's
+// entry and waits, else the PIC16C84's, leaving it running. With the VDD
+// switch and no part named, a chip that answers nothing so may be one set to
+// run its own program with MCLR off, which only a Vpp-first entry reaches:
+// each Vpp-first part's entry is then tried, and the first reading that
+// shows a device ID is taken.
+ChipIdentity ReadChipIdentity(DeviceCommands& device, const Request& request);
+
 // What the chip in the socket shows, and the part the run takes it for.
 struct PartInSocket {
   const Part* part;  // null: the chip contradicts the part named

@@ -62,6 +62,8 @@ void ExplainBlankOrEmpty(Console& console) {
   console.WriteLine("Without a write, a blank chip cannot be told from an empty socket, a");
   console.WriteLine("missing Vpp or an open data line: check that the chip sits in its socket");
   console.WriteLine("and that MCLR rises to 12-14 V, then program a file and verify it.");
+  console.WriteLine("A chip set to run with MCLR off reads so too: only a circuit with the");
+  console.WriteLine("VDD switch reaches it (--vdd-switch), Vpp first.");
 }
 
 }  // namespace isp84

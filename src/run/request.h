@@ -30,6 +30,13 @@ struct SerialChoice {
   std::optional<std::string> counterFile{};
 };
 
+// Where each setting of the programmer circuit came from, as --check shows
+// it: "default", "command line", or the settings file and line.
+struct SettingOrigins {
+  std::string port = "default";
+  std::string vddSwitch = "default";
+};
+
 struct Request {
   Mode mode = Mode::Program;
   // Program and Verify: the object file (Program without one: a reset
@@ -44,6 +51,7 @@ struct Request {
   // The circuit switches the chip's VDD on its D6 line: programming mode is
   // entered Vpp first where the part asks for it.
   bool vddSwitch = false;
+  SettingOrigins origins{};
   // Program: every cell erased before the file is programmed.
   bool eraseFirst = false;
   // Program: the EE bytes read before anything erases them, and written back.

@@ -118,7 +118,9 @@ TEST(BlankOrEmpty, ReadAndEraseSayNothingAnsweredWithExitCode3) {
       "no device ID answered.\n"
       "Without a write, a blank chip cannot be told from an empty socket, a\n"
       "missing Vpp or an open data line: check that the chip sits in its socket\n"
-      "and that MCLR rises to 12-14 V, then program a file and verify it.\n";
+      "and that MCLR rises to 12-14 V, then program a file and verify it.\n"
+      "A chip set to run with MCLR off reads so too: only a circuit with the\n"
+      "VDD switch reaches it (--vdd-switch), Vpp first.\n";
   for (const Case& c : cases) {
     const SessionResult erase = RunIsp84({"--erase"}, "", c.chip, c.settings);
     EXPECT_EQ(erase.exitCode, 3) << c.name << "\n" << erase.screen;
@@ -167,7 +169,9 @@ TEST(Check, SaysWhatToLookAtOnTheBoard) {
       "Check done:         every word reads 3FFF.\n"
       "Without a write, a blank chip cannot be told from an empty socket, a\n"
       "missing Vpp or an open data line: check that the chip sits in its socket\n"
-      "and that MCLR rises to 12-14 V, then program a file and verify it.\n";
+      "and that MCLR rises to 12-14 V, then program a file and verify it.\n"
+      "A chip set to run with MCLR off reads so too: only a circuit with the\n"
+      "VDD switch reaches it (--vdd-switch), Vpp first.\n";
   const std::string stuck =
       ": no square wave on pin 12; check the 200 kHz oscillator, its supply and its wire to the "
       "port\n";

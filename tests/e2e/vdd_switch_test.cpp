@@ -6,6 +6,7 @@
 #include "chip/circuit_lines.h"
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "sim/chip_map.h"
 #include "text/format.h"
 
 namespace isp84::testing {
@@ -108,6 +109,44 @@ TEST(VddSwitch, AcceptedLockOutIsNotWrittenOnAChipThatFails) {
   EXPECT_EQ(failed.exitCode, 1) << failed.screen;
   EXPECT_EQ(failed.screen.find("written last"), std::string::npos) << failed.screen;
   EXPECT_FALSE(Pic16f628a.config.LocksOutVddFirst(failed.chip.config));
+}
+
+// A locked chip of each Vpp-first family, with no part named: every mode
+// finds it through the switch, and without the switch says what it needs.
+TEST(VddSwitch, EveryModeFindsALockedChipUnnamed) {
+  ChipContents chip675 = FactoryChip(Pic12f675);
+  chip675.program[0] = 0x3010;
+  // The internal oscillator, GP3 an input: MCLR off (DS41191D Register 3-1).
+  chip675.config = static_cast<uint16_t>(0x31C4 & Pic12f675.config.implemented);
+  const struct {
+    const char* part;
+    ChipContents locked;
+  } chips[] = {{"PIC16F628A", Chip628a(LockingConfig, 0x3010)}, {"PIC12F675", chip675}};
+  const struct {
+    std::vector<std::string> arguments;
+    int withSwitch;
+    int withoutSwitch;
+  } modes[] = {{{"--read", "OUT"}, 0, 3}, {{"--verify", "PROG"}, 0, 1}, {{"--erase"}, 0, 3},
+               {{"--blank-check"}, 1, 3}, {{"--check"}, 0, 3},          {{"PROG"}, 0, 1}};
+  for (const auto& [part, locked] : chips) {
+    for (const auto& mode : modes) {
+      const std::string name = std::string(part) + " " + mode.arguments.front();
+      std::vector<std::string> arguments = mode.arguments;
+      arguments.insert(arguments.begin(), "--vdd-switch");
+      const SessionResult found = RunIsp84(arguments, ChipImageText(locked), locked, WithSwitch());
+      EXPECT_EQ(found.exitCode, mode.withSwitch) << name << "\n" << found.screen;
+      EXPECT_NE(found.screen.find(std::string("Device type:        ") + part), std::string::npos)
+          << name << "\n"
+          << found.screen;
+      if (mode.withoutSwitch == 3) {
+        const SessionResult out = RunIsp84(mode.arguments, ChipImageText(locked), locked);
+        EXPECT_EQ(out.exitCode, 3) << name << "\n" << out.screen;
+        EXPECT_NE(out.screen.find("VDD switch reaches it (--vdd-switch)"), std::string::npos)
+            << name << "\n"
+            << out.screen;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ using testing::ScratchDirectory;
 std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& variables) {
   std::vector<std::string> environment = testing::CurrentEnvironment();
   std::erase_if(environment, [](const std::string& text) {
-    return text.starts_with("LD_PRELOAD=") || text.starts_with("ISP84_PRELOAD_");
+    return text.starts_with("LD_PRELOAD=") || text.starts_with("ISP84_PRELOAD_") ||
+           text.starts_with("XDG_CONFIG_HOME=");
   });
   const std::string first = ISP84_PRELOAD_FIRST;
   environment.push_back("LD_PRELOAD=" + (first.empty() ? "" : first + ":") + ISP84_PRELOAD);
@@ -34,10 +36,12 @@ std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& vari
   return environment;
 }
 
-// isp84 with the arguments, run in the directory.
+// isp84 with the arguments, run in the directory, whose config/ folder
+// stands for the user's settings.
 testing::ChildProgram Isp84(const ScratchDirectory& directory, std::vector<std::string> arguments,
-                            const std::vector<std::string>& variables) {
+                            std::vector<std::string> variables) {
   arguments.insert(arguments.begin(), ISP84_PROGRAM);
+  variables.push_back("XDG_CONFIG_HOME=" + directory.File("config"));
   return {arguments, ProgramEnvironment(variables), directory.File(".")};
 }
 
@@ -210,13 +214,55 @@ TEST(Isp84WithPreloadedPort, APortThatCannotBeHadEndsTheRunAtOnceWithOneLine) {
   }
 }
 
-TEST(Isp84WithPreloadedPort, TheCheckNamesThePortOpened) {
+// The port and the VDD switch from the command line or the user's settings
+// file, each shown with where it came from.
+TEST(Isp84WithPreloadedPort, TheCheckNamesThePortOpenedAndWhereEachSettingCameFrom) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* settings;  // null: no settings file
+    const char* lines;
+  } cases[] = {
+      {{"--check", "-P", "/dev/parport1"},
+       nullptr,
+       "\nPort:               /dev/parport1 (ppdev), from the command line\n"
+       "VDD switch:         none, the default\n"},
+      {{"--check"},
+       "port = /dev/parport1\nvdd-switch = yes\n",
+       "\nPort:               /dev/parport1 (ppdev), from CONF:1\n"
+       "VDD switch:         on D6, from CONF:2\n"},
+      {{"--check", "--no-vdd-switch"},
+       "port = /dev/parport1\nvdd-switch = yes\n",
+       "\nPort:               /dev/parport1 (ppdev), from CONF:1\n"
+       "VDD switch:         none, from the command line\n"},
+  };
+  for (const auto& c : cases) {
+    const ScratchDirectory directory;
+    const std::string conf = directory.File("config") + "/isp84/isp84.conf";
+    if (c.settings != nullptr) {
+      std::filesystem::create_directories(directory.File("config") + "/isp84");
+      directory.Write("config/isp84/isp84.conf", c.settings);
+    }
+    const testing::ChildEnd run =
+        testing::RunChild(Isp84(directory, c.arguments, {"ISP84_PRELOAD_DEVICE=/dev/parport1"}));
+    std::string lines = c.lines;
+    for (std::size_t at; (at = lines.find("CONF")) != std::string::npos;)
+      lines.replace(at, 4, conf);
+    EXPECT_NE(run.out.find(lines), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(Isp84WithPreloadedPort, ASettingsFileThatWillNotDoEndsTheProgramBeforeThePort) {
   const ScratchDirectory directory;
-  const testing::ChildEnd run = testing::RunChild(
-      Isp84(directory, {"--check", "-P", "/dev/parport1"}, {"ISP84_PRELOAD_DEVICE=/dev/parport1"}));
-  EXPECT_NE(run.out.find("\nPort:               /dev/parport1 (ppdev)\n"), std::string::npos)
-      << run.out;
-  EXPECT_EQ(run.err, "");
+  std::filesystem::create_directories(directory.File("config") + "/isp84");
+  directory.Write("config/isp84/isp84.conf", "vdd-switch = sometimes\n");
+  const testing::ChildEnd run = testing::RunChild(Isp84(directory, {"--check"}, {}));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "isp84: " + directory.File("config") +
+                         "/isp84/isp84.conf:1: vdd-switch takes yes or no, got 'sometimes'\n");
+  // Help is given whatever the settings file holds.
+  EXPECT_EQ(testing::RunChild(Isp84(directory, {"--help"}, {})).exitCode, 0);
 }
 
 }  // namespace
