@@ -20,15 +20,26 @@ int main(int argc, char** argv) {
   const auto log = isp84::OpenLog("isp84", request, logError);
   if (logError != 0) return logError;
   std::string error;
+  int counterError = 0;
+  const auto counter = isp84::OpenCounter(request, error, counterError);
+  if (counterError != 0) {
+    return isp84::FailBeforeRun("isp84", request, log.get(), "serial", error, counterError);
+  }
   const auto hardware = isp84::HardwarePlatform::Open(request, error);
-  if (!hardware) return isp84::Report("isp84", error, 1);
-  const auto counter = isp84::OpenCounter(request);
+  if (!hardware) return isp84::FailBeforeRun("isp84", request, log.get(), "port", error, 1);
   isp84::Platform platform = hardware->platform();
   platform.serials = counter.get();
+  int32_t passed = 0;
+  int32_t failed = 0;
   const auto finish = [&](isp84::RunReport& report, int code) {
-    return isp84::FinishRun("isp84", request, log.get(), report, code);
+    const int chipExit = isp84::FinishRun("isp84", request, log.get(), report, code);
+    ++(chipExit == 0 ? passed : failed);
+    return chipExit;
   };
-  if (request.loop) return isp84::RunNextChipLoop(platform, request, finish);
+  if (request.loop) {
+    const int loopExit = isp84::RunNextChipLoop(platform, request, finish);
+    return isp84::FinishLoop("isp84", request, passed, failed, loopExit);
+  }
   isp84::RunReport report;
   return finish(report, isp84::RunProgrammer(platform, request, report));
 }

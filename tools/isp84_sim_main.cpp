@@ -29,19 +29,33 @@ int main(int argc, char** argv) {
   const auto log = isp84::OpenLog("isp84-sim", request, logError);
   if (logError != 0) return logError;
   std::string error;
+  int counterError = 0;
+  const auto counter = isp84::OpenCounter(request, error, counterError);
+  if (counterError != 0) {
+    return isp84::FailBeforeRun("isp84-sim", request, log.get(), "serial", error,
+                                counterError);
+  }
   // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
-  if (!isp84::ParsePortChoice(request.port, error)) return isp84::Report("isp84-sim", error, 1);
+  if (!isp84::ParsePortChoice(request.port, error)) {
+    return isp84::FailBeforeRun("isp84-sim", request, log.get(), "port", error, 1);
+  }
   const auto sim = isp84::SimPlatform::Create(line.settings, request, error);
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
-  const auto counter = isp84::OpenCounter(request);
   isp84::Platform platform = sim->platform();
   platform.serials = counter.get();
+  int32_t passed = 0;
+  int32_t failed = 0;
   const auto finish = [&](isp84::RunReport& report, int code) {
-    return isp84::FinishRun("isp84-sim", request, log.get(), report, code);
+    const int chipExit = isp84::FinishRun("isp84-sim", request, log.get(), report, code);
+    ++(chipExit == 0 ? passed : failed);
+    return chipExit;
   };
   if (request.loop) {
-    return sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, request, finish));
+    const int loopExit =
+        sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, request, finish));
+    return isp84::FinishLoop("isp84-sim", request, passed, failed, loopExit);
   }
   isp84::RunReport report;
-  return finish(report, sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));
+  return finish(report,
+                sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));
 }

@@ -1,7 +1,9 @@
 #include "run_outputs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -62,15 +64,43 @@ std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& requ
   return log;
 }
 
-std::unique_ptr<CounterFile> OpenCounter(const Request& request) {
+std::unique_ptr<CounterFile> OpenCounter(const Request& request, std::string& error,
+                                         int& exitCode) {
+  exitCode = 0;
   if (!request.serial.counterFile) return nullptr;
-  return std::make_unique<CounterFile>(*request.serial.counterFile);
+  const std::string& path = *request.serial.counterFile;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    exitCode = errno;
+    error = "cannot use the counter " + path + ": " + std::strerror(exitCode) +
+            "; make one holding the first number: echo 1 > " + path;
+    return nullptr;
+  }
+  close(fd);
+  return std::make_unique<CounterFile>(path);
+}
+
+int FailBeforeRun(std::string_view program, const Request& request, AppendLog* log,
+                  std::string_view reason, const std::string& error, int exitCode) {
+  Report(program, error, exitCode);
+  RunReport report;
+  report.Fail(reason, error);
+  return FinishRun(program, request, log, report, exitCode);
+}
+
+int FinishLoop(std::string_view program, const Request& request, int32_t passed, int32_t failed,
+               int exitCode) {
+  if (!request.json) return exitCode;
+  return WriteOut(program, LoopSummaryJson(passed, failed, exitCode), exitCode);
 }
 
 int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
               int exitCode) {
   // The exit code as the program ends, a chip image not written back included.
   report.exitCode = exitCode;
+  // The console keeps its line; the reason, which a person needs to mend
+  // the file, goes beside it.
+  if (report.reason == "file" || report.reason == "bad-hex") Report(program, *report.message, 0);
   if (log != nullptr) {
     if (const int error = log->Append(LogRecordJson(report, request, TimeNow())); error != 0) {
       exitCode = Failed(program, "cannot write the log " + *request.logFile, error, exitCode);

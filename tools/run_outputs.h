@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/append_log.h"
@@ -26,8 +28,21 @@ int ListParts(std::string_view program, const Request& request);
 std::unique_ptr<AppendLog> OpenLog(std::string_view program, const Request& request, int& exitCode);
 
 // --serial-file: the counter the serial numbers come from; null when none
-// is asked for. Nothing is read or locked until a chip takes a number.
-std::unique_ptr<CounterFile> OpenCounter(const Request& request);
+// is asked for. Nothing is read or locked until a chip takes a number, but
+// a counter that is not there is found before the port is opened: null
+// then, with the reason in error and the error's number in exitCode.
+std::unique_ptr<CounterFile> OpenCounter(const Request& request, std::string& error, int& exitCode);
+
+// A run that ends before the port is had (a counter or port that cannot be
+// used): one line on standard error, then its log line and report, with
+// reason. Returns the program's exit code.
+int FailBeforeRun(std::string_view program, const Request& request, AppendLog* log,
+                  std::string_view reason, const std::string& error, int exitCode);
+
+// --loop with --json: the counts, as the last line. Returns the exit code,
+// or the error's number when it cannot be written and none failed.
+int FinishLoop(std::string_view program, const Request& request, int32_t passed, int32_t failed,
+               int exitCode);
 
 // After the run: its line in the log, then with --json the report on
 // standard output. Returns the program's exit code: the run's, or where

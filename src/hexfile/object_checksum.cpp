@@ -23,14 +23,24 @@ void NoteWord(ObjectFileSummary& summary, int64_t wordAddress, int32_t value) {
 }  // namespace
 
 ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader) {
+  BadObjectFile unread;
+  return SummariseObjectFile(reader, unread);
+}
+
+ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader, BadObjectFile& bad) {
   RecordDecoder decoder;
   ObjectFileSummary summary;
   int32_t sum = 0;
   bool anyRecord = false;
+  int64_t lineNumber = 0;
   while (!reader.AtEnd()) {
     const std::string line = reader.ReadLine();
+    ++lineNumber;
     const Record record = decoder.Decode(line);
-    if (record.kind == Record::Kind::Bad) return {};
+    if (record.kind == Record::Kind::Bad) {
+      bad = {.line = lineNumber, .problem = std::string(record.problem)};
+      return {};
+    }
     if (record.kind == Record::Kind::NotRecord) continue;
     anyRecord = true;
     if (record.kind != Record::Kind::Data) continue;
@@ -45,7 +55,10 @@ ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader) {
     }
   }
   // Not an Intel HEX file at all: an empty one, S-records, a listing.
-  if (!anyRecord) return {};
+  if (!anyRecord) {
+    bad = {.line = 0, .problem = "it holds no Intel HEX record"};
+    return {};
+  }
   summary.checksum = sum;
   return summary;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "hexfile/object_file_reader.h"
 
@@ -20,9 +21,18 @@ struct ObjectFileSummary {
   std::set<int32_t> configWords;
 };
 
+// What makes a file bad, for a person: the line that is wrong (from 1; 0
+// when the file holds no record at all) and what is wrong with it.
+struct BadObjectFile {
+  int64_t line = 0;
+  std::string problem;
+};
+
 // The checksum pass: reads from the reader's position to the end of the file
 // or to the first bad record.
 ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader);
+// The same, saying in bad what makes a bad file bad.
+ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader, BadObjectFile& bad);
 // Its checksum alone.
 int32_t ObjectChecksum(ObjectFileReader& reader);
 

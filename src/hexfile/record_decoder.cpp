@@ -16,29 +16,36 @@ std::size_t RecordLength(int32_t count) {
   return DataStart + 2 * static_cast<std::size_t>(count) + 2;
 }
 
-// True when every byte from the count to the checksum is two hexadecimal
-// digits and they sum to 0, as the checksum byte makes them.
-bool IsWholeRecord(std::string_view line, int32_t count) {
-  if (line.size() < RecordLength(count)) return false;
+// What keeps the line from being a whole record, or nothing: every byte
+// from the count to the checksum must be two hexadecimal digits that sum to
+// 0, as the checksum byte makes them.
+std::string_view WholeRecordProblem(std::string_view line, int32_t count) {
+  if (line.size() < RecordLength(count)) return "shorter than its byte count says";
   int32_t sum = 0;
   for (std::size_t digit = 1; digit < RecordLength(count); digit += 2) {
     const int32_t byte = HexValue(line.substr(digit, 2));
-    if (byte < 0) return false;
+    if (byte < 0) return "a character that is not a hexadecimal digit";
     sum += byte;
   }
-  return sum % 256 == 0;
+  return sum % 256 == 0 ? "" : "its checksum does not match";
+}
+
+Record Bad(std::string_view problem) {
+  return {.kind = Record::Kind::Bad, .problem = problem};
 }
 
 }  // namespace
 
 Record RecordDecoder::Decode(std::string_view line) {
   // Its end was never read: what it held cannot be told.
-  if (line.size() > ObjectFileReader::LongestRecordLine) return {.kind = Record::Kind::Bad};
+  if (line.size() > ObjectFileReader::LongestRecordLine) return Bad("longer than any record");
   if (line.empty() || line.front() != ':') return {};
   const int32_t count = HexValue(line.substr(1, 2));
+  if (count < 0) return Bad("its byte count is not hexadecimal");
   // Words are pairs of bytes: an odd count leaves half a word.
-  if (count < 0 || count % 2 != 0 || !IsWholeRecord(line, count)) {
-    return {.kind = Record::Kind::Bad};
+  if (count % 2 != 0) return Bad("an odd byte count, which leaves half a word");
+  if (const std::string_view problem = WholeRecordProblem(line, count); !problem.empty()) {
+    return Bad(problem);
   }
   const int32_t address = HexValue(line.substr(3, 4));
   const int32_t type = HexValue(line.substr(7, 2));

@@ -16,8 +16,9 @@ struct Record {
     NoData,     // any other record type; an extended address record sets the base
   };
   Kind kind = Kind::NotRecord;
-  int16_t wordCount = 0;    // Data: the byte count div 2
-  int64_t byteAddress = 0;  // Data: the full byte address of the first byte
+  int16_t wordCount = 0;       // Data: the byte count div 2
+  int64_t byteAddress = 0;     // Data: the full byte address of the first byte
+  std::string_view problem{};  // Bad: what is wrong with it, for a person
 };
 
 // Applies the record rules line by line, keeping the address base that the

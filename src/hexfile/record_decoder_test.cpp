@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace isp84 {
@@ -66,6 +67,26 @@ TEST(RecordDecoderTest, ClassifiesOneLine) {
       EXPECT_EQ(record.byteAddress, c.byteAddress) << c.line;
     }
   }
+}
+
+// What a person is told about a bad record.
+TEST(RecordDecoderTest, SaysWhatIsWrongWithABadRecord) {
+  const struct {
+    std::string_view line;
+    std::string_view problem;
+  } cases[] = {
+      {":0G0000000528D1", "its byte count is not hexadecimal"},
+      {":030000000528FFD1", "an odd byte count, which leaves half a word"},
+      {":020000000528", "shorter than its byte count says"},
+      {":0200 0000528D1", "a character that is not a hexadecimal digit"},
+      {":020000000528D2", "its checksum does not match"},
+  };
+  for (const auto& c : cases) {
+    RecordDecoder decoder;
+    EXPECT_EQ(decoder.Decode(c.line).problem, c.problem) << c.line;
+  }
+  const std::string tooLong = ":020000000528D1" + std::string(507, ' ');
+  EXPECT_EQ(RecordDecoder().Decode(tooLong).problem, "longer than any record");
 }
 
 TEST(RecordDecoderTest, TakesEachWordLowByteFirst) {

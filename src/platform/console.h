@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace isp84 {
@@ -13,6 +14,7 @@ class Console {
 
   void Write(std::string_view text) {
     if (!text.empty()) lineOpen_ = text.back() != '\n' && text.back() != '\r';
+    Keep(text);
     Put(text);
   }
   void WriteChar(char c) { Write(std::string_view(&c, 1)); }
@@ -36,6 +38,9 @@ class Console {
   void StartLine() {
     if (lineOpen_) EndLine();
   }
+  // The last whole line written, as the screen shows it: what a report
+  // gives as the message of a run that failed.
+  const std::string& LastLine() const { return lastLine_; }
 
  protected:
   virtual bool RewritesLines() const { return true; }
@@ -43,7 +48,28 @@ class Console {
   virtual void Put(std::string_view text) = 0;
 
  private:
+  // The line as it stands on the screen: text after a carriage return
+  // starts it again.
+  void Keep(std::string_view text) {
+    for (const char c : text) {
+      if (c == '\n') {
+        lastLine_ = line_;
+        line_.clear();
+        restarted_ = false;
+      } else if (c == '\r') {
+        restarted_ = true;
+      } else if (c != '\a') {
+        if (restarted_) line_.clear();
+        restarted_ = false;
+        line_.push_back(c);
+      }
+    }
+  }
+
   bool lineOpen_ = false;
+  bool restarted_ = false;
+  std::string line_;
+  std::string lastLine_;
 };
 
 }  // namespace isp84

@@ -18,12 +18,16 @@ namespace {
 // regular file reads the same either way.
 constexpr int OpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-// A descriptor for the regular file at path, with its status, or -1: a
-// directory or device of that name is no object file.
-int OpenRegularFile(const std::string& path, struct stat& status) {
+// A descriptor for the regular file at path, with its status, or -1 with
+// the reason in error: a directory or device of that name is no object file.
+int OpenRegularFile(const std::string& path, struct stat& status, int& error) {
   const int fd = open(path.c_str(), OpenFlags);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? EISDIR : ENODEV;
     close(fd);
     return -1;
   }
@@ -44,9 +48,13 @@ LinuxObjectFile::~LinuxObjectFile() {
 }
 
 bool LinuxObjectFile::Open(const std::vector<std::string>& candidates) {
+  openError_ = 0;
   const auto openAs = [this](const std::string& path) {
     struct stat status {};
-    const int fd = OpenRegularFile(path, status);
+    int error = 0;
+    const int fd = OpenRegularFile(path, status, error);
+    // The name as typed tells the reason; the guesses at its case only follow.
+    if (openError_ == 0) openError_ = error;
     if (fd < 0) return false;
     if (fd_ >= 0) close(fd_);
     fd_ = fd;

@@ -19,6 +19,7 @@ class LinuxObjectFile : public ObjectFile {
   ~LinuxObjectFile() override;
 
   bool Open(const std::vector<std::string>& candidates) override;
+  int OpenError() const override { return openError_; }
   bool Reopen() override;
   std::size_t Read(std::span<char> buffer) override;
   void Close() override;
@@ -30,6 +31,7 @@ class LinuxObjectFile : public ObjectFile {
   // The file as first opened: its device, inode, size and date.
   struct stat opened_ {};
   int fd_ = -1;
+  int openError_ = 0;
 };
 
 }  // namespace isp84

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -25,6 +26,8 @@ class ObjectFile {
   // that, the first that matches ignoring letter case in every component.
   // False when none can be opened.
   virtual bool Open(const std::vector<std::string>& candidates) = 0;
+  // Why the last Open failed, as an error number: for the name as typed.
+  virtual int OpenError() const { return ENOENT; }
   // Opens the same file again, from its first byte. False, with nothing
   // open, when the name now leads elsewhere or the file's size or date moved:
   // a later pass must not read another file than the first one did.

@@ -111,7 +111,9 @@ int CheckProgrammer(Programmer& programmer, const Request& request) {
   const ChipIdentity chip = ReadChipIdentity(programmer.device, request);
   Line(console, "Chip answers:",
        "Device ID " + HexWordText(chip.deviceId) + ", Config Word " + HexWordText(chip.configWord));
+  programmer.report.chip = chip;
   const Part* part = RecognisePart(request.part, chip, problem);
+  programmer.report.part = part;
   const std::string line = part ? DeviceTypeLine(*part, chip) : problem;
   if (!line.empty()) console.WriteLine(line);
   if (part == nullptr) return Failure;

@@ -22,6 +22,13 @@ std::string ErrorsText(int32_t errors) {
   return std::to_string(errors) + " errors";
 }
 
+// As the programming pass names a word that does not read back.
+void ShowMismatch(Console& console, const Mismatch& word) {
+  ShowWordLine(console, word.region, word.address, word.file);
+  console.Bell();
+  console.WriteLine(" ! NOT VERIFIED, Device = " + HexWordText(word.chip));
+}
+
 }  // namespace
 
 bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
@@ -38,9 +45,14 @@ bool CheckProtection(DeviceCommands& device, Console& console, const Part& part,
   return restored;
 }
 
-int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console) {
+Programmed ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console) {
+  Programmed programmed;
   const int32_t errors = file.ForEach(
-      [&words](int32_t address, int32_t data) { return words.ProgramWord(address, data); },
+      [&](int32_t address, int32_t data) {
+        const bool held = words.ProgramWord(address, data);
+        if (!held) programmed.named.insert(address);
+        return held;
+      },
       MostFailuresBeforeStop);
   console.RestartLine();
   console.Write("Programming done:   " + ErrorsText(errors));
@@ -51,7 +63,8 @@ int32_t ProgrammingPass(FileWords& file, WordProgrammer& words, Console& console
     console.WriteLine("Every failed word read 3FFF: the chip may be missing, unpowered or");
     console.WriteLine("without Vpp. Try isp84 --check.");
   }
-  return errors;
+  programmed.failed = aborted;
+  return programmed;
 }
 
 bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
@@ -75,24 +88,39 @@ bool ProtectAsAsked(DeviceCommands& device, Console& console, const Part& part,
   return true;
 }
 
+std::string VerifyFailureText(const Verified& verified) {
+  if (!verified.chip) return "the chip never read the same twice";
+  const std::size_t count = verified.mismatches.size();
+  return count == 1 ? "1 word does not hold the file's value"
+                    : std::to_string(count) + " words do not hold the file's values";
+}
+
 Verified VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
-                    const Part& part, Console& console) {
+                    const Part& part, Console& console, const std::set<int32_t>& named) {
   console.Write("Verifying...");
   std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
   if (!reading) {
     ReportNeverAlike(console, "Verify done:        ");
-    return {Failure, std::nullopt};
+    return {Failure, std::nullopt, {}};
   }
   const ChipContents& chip = reading->chip;
+  std::vector<Mismatch> mismatches;
   const int32_t errors = file.ForEach(
       [&](int32_t address, int32_t data) {
         const std::optional<ChipCell> cell = ChipCellAt(part, address);
-        return words.VerifyWord(address, data, cell ? CellValue(chip, *cell) : 0);
+        const int32_t held = cell ? CellValue(chip, *cell) : 0;
+        if (words.VerifyWord(address, data, held)) return true;
+        mismatches.push_back({part.RegionOf(address), address, words.TargetValue(address, data),
+                              held & part.ReadMask(address)});
+        return false;
       },
       NoStop);
   console.RestartLine();
   console.WriteLine("Verify done:        " + ErrorsText(errors));
-  return {errors == 0 ? Success : Failure, std::move(reading->chip)};
+  for (const Mismatch& word : mismatches) {
+    if (!named.contains(word.address)) ShowMismatch(console, word);
+  }
+  return {errors == 0 ? Success : Failure, std::move(reading->chip), std::move(mismatches)};
 }
 
 }  // namespace isp84

@@ -22,6 +22,11 @@
 namespace isp84 {
 namespace {
 
+int FailedAs(RunReport& report, std::string_view reason, std::string_view message) {
+  report.Fail(reason, message);
+  return Failure;
+}
+
 // With --regions, what the run would write or erase outside the chosen
 // regions ends it before anything is written.
 bool RegionsCanBeLeft(const Request& request, const Part& part, const ChipIdentity& chip,
@@ -54,17 +59,16 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     return Success;
   }
 
+  RunReport& report = programmer.report;
   ObjectFileReader reader(platform.objectFile);
   const std::optional<ObjectFileSummary> file =
-      CheckObjectFile(*request.file, platform.objectFile, reader, console);
+      CheckObjectFile(*request.file, platform.objectFile, reader, console, report);
   if (!file) return Failure;
-  programmer.report.file = *request.file;
-  programmer.report.checksum = file->checksum;
 
   const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
     platform.objectFile.Close();
-    return Failure;
+    return FailedAs(report, "part", console.LastLine());
   }
   const Part& part = *socket.part;
   const auto locksOut = [&part](int32_t word) {
@@ -82,44 +86,55 @@ int ProgramChip(Programmer& programmer, const Request& request) {
                       " runs the internal oscillator with MCLR off: entered VDD first, the chip "
                       "could never be programmed again; use a circuit with the VDD switch "
                       "(--vdd-switch), or --accept-lockout to take the risk, exiting.");
-    return Failure;
+    return FailedAs(report, "lockout", console.LastLine());
   }
   if (!RegionsCanBeLeft(request, part, socket.chip, console)) {
     platform.objectFile.Close();
-    return Failure;
+    return FailedAs(report, "regions", console.LastLine());
   }
   SerialNumberRun serial(platform.serials);
   if (request.serial.address && !serial.Take(request.serial, part, console, platform.stop)) {
     platform.objectFile.Close();
-    return Failure;
+    return FailedAs(report, "serial", console.LastLine());
   }
-  if (serial.Number()) programmer.report.serial = std::to_string(*serial.Number());
+  if (serial.Number()) report.serial = std::to_string(*serial.Number());
   AddedWords added{.over = serial.Words(), .under = {}};
   if (request.keepEe) {
     const std::optional<std::vector<uint16_t>> keptEe =
         ReadEeDataToKeep(device, console, part, socket.chip);
     if (!keptEe) {
       platform.objectFile.Close();
-      return Failure;
+      return FailedAs(report, "keep-ee", console.LastLine());
     }
     added.under = EeDataWords(part, *keptEe);
   }
   FileWords fileWords(reader, std::move(added), {&part, request.regions});
-  WordProgrammer words(device, console, part, programmer.report.regions);
+  WordProgrammer words(device, console, part, report.regions);
   if (lockOutLast) words.HoldOffLockOut();
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
-  if (!keeper.Resume() || !CheckProtection(device, console, part, socket.chip, keeper) ||
-      (request.eraseFirst && !EraseWholeChip(device, console, part, keeper))) {
+  const bool kept = keeper.Resume() && CheckProtection(device, console, part, socket.chip, keeper);
+  if (!kept || (request.eraseFirst && !EraseWholeChip(device, console, part, keeper))) {
     device.LeaveRunning();
     platform.objectFile.Close();
-    return Failure;
+    return FailedAs(report, kept ? "erase" : "calibration", console.LastLine());
   }
-  const int32_t programmingErrors =
-      part.writeScheme == WriteScheme::EraseAndProgramWord
-          ? ProgrammingPass(fileWords, words, console)
-          : LaidProgrammingPass(fileWords, words, device, part, console, keeper, request.regions);
-  Verified verified = VerifyPass(fileWords, words, device, part, console);
+  Programmed programmed;
+  if (part.writeScheme == WriteScheme::EraseAndProgramWord) {
+    programmed = ProgrammingPass(fileWords, words, console);
+  } else {
+    programmed.failed =
+        LaidProgrammingPass(fileWords, words, device, part, console, keeper, request.regions) != 0;
+  }
+  if (programmed.failed) {
+    FailedAs(report, "program",
+             part.writeScheme == WriteScheme::EraseAndProgramWord
+                 ? "the programming pass stopped after five failed words"
+                 : console.LastLine());
+  }
+  Verified verified = VerifyPass(fileWords, words, device, part, console, programmed.named);
   platform.objectFile.Close();
+  report.mismatches = verified.mismatches;
+  if (verified.outcome != Success) FailedAs(report, "verify", VerifyFailureText(verified));
 
   ReportConfiguration(device, console, part, verified.Osccal());
   const int32_t lastWord = keeper.ProtectionWord(words.ConfigFromFile());
@@ -130,20 +145,26 @@ int ProgramChip(Programmer& programmer, const Request& request) {
     // Read back with MCLR still on where the lock-out follows.
     protectedAsAsked = ProtectAsAsked(device, console, part,
                                       lockOutNow ? lastWord | part.config.mclrEnable : lastWord);
+    if (!protectedAsAsked) FailedAs(report, "protection", console.LastLine());
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();
   }
   // The last write that can be read is done: a calibration saved must read back now.
   const bool settled = keeper.Settle(verified.chip);
-  // A word that failed in either pass, a protection not read back or a
+  if (!settled) FailedAs(report, "calibration", console.LastLine());
+  // The verify pass judges each word the programming pass wrote; a pass
+  // that stopped early or could not write, a protection not read back or a
   // calibration not settled is no success, whatever came after.
   const bool failed =
-      programmingErrors != 0 || !protectedAsAsked || !settled || verified.outcome != Success;
+      programmed.failed || !protectedAsAsked || !settled || verified.outcome != Success;
   // A chip that failed is left where the next run can enter it.
   if (lockOutNow && !failed) WriteLockOutLast(device, console, part, lastWord);
   device.LeaveRunning();
   if (failed) return Failure;
-  return serial.Number() ? serial.Use(console, request.serial) : Success;
+  if (!serial.Number()) return Success;
+  const int used = serial.Use(console, request.serial);
+  if (used != Success) report.Fail("serial", console.LastLine());
+  return used;
 }
 
 }  // namespace isp84

@@ -1,6 +1,8 @@
 #include "run/run.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "hexfile/object_file_reader.h"
 #include "run/modes.h"
@@ -61,6 +63,9 @@ int Untrusted(Programmer& programmer, UntrustedObjectFile::Reason reason) {
   programmer.device.LeaveRunning();
   programmer.console.StartLine();
   programmer.console.WriteLine(UntrustedLine(reason));
+  programmer.report.Fail(
+      reason == UntrustedObjectFile::Reason::Changed ? "file-changed" : "file-too-large",
+      programmer.console.LastLine());
   return Failure;
 }
 
@@ -75,16 +80,49 @@ void LeaveRunningAfterEnd(Programmer& programmer) {
   }
 }
 
+// A failure that the mode did not name: what the mode does, or the exit
+// code's own meaning.
+std::string_view FailureReason(const Request& request, int exitCode) {
+  if (exitCode == BlankOrEmpty) return "empty-socket";
+  if (exitCode != Failure) return "io";
+  switch (request.mode) {
+    case Mode::Read:
+      return "read";
+    case Mode::Verify:
+      return "verify";
+    case Mode::Erase:
+      return "erase";
+    case Mode::Check:
+      return "check";
+    case Mode::BlankCheck:
+      return "not-blank";
+    case Mode::Program:
+      break;
+  }
+  return "program";
+}
+
 int Run(const Platform& platform, const Request& request, RunReport& report) {
   Programmer programmer(platform, report);
   try {
     return RunMode(programmer, request);
   } catch (const StopRequested& stop) {
     report.interrupted = true;
-    return Interrupted(programmer, stop.signal);
+    const int exitCode = Interrupted(programmer, stop.signal);
+    // The stop ended the run, whatever failed before it.
+    report.reason.reset();
+    report.Fail("signal", "Interrupted, chip left running.");
+    return exitCode;
   } catch (const UntrustedObjectFile& untrusted) {
     return Untrusted(programmer, untrusted.reason);
-  } catch (const RunEnd&) {
+  } catch (const RunEnd& end) {
+    // A stopped oscillator says why on the console; a file or the console
+    // failing, on standard error.
+    if (end.exitCode == Failure) {
+      report.Fail("oscillator", programmer.console.LastLine());
+    } else {
+      report.Fail("io", std::strerror(end.exitCode));
+    }
     LeaveRunningAfterEnd(programmer);
     throw;
   }
@@ -99,6 +137,9 @@ int RunProgrammer(const Platform& platform, const Request& request) {
 
 int RunProgrammer(const Platform& platform, const Request& request, RunReport& report) {
   report.exitCode = ExitCodeOf([&] { return Run(platform, request, report); });
+  if (report.exitCode != Success) {
+    report.Fail(FailureReason(request, report.exitCode), platform.console.LastLine());
+  }
   return report.exitCode;
 }
 

@@ -1,5 +1,6 @@
 #include "run/run_report_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "chip/region_choice.h"
@@ -83,6 +84,26 @@ Json NotBlank(const RunReport& report) {
   return cells;
 }
 
+// The first mismatches in full: a chip that holds another program differs
+// in thousands of words, which the count of the rest stands for.
+constexpr std::size_t MismatchesShown = 16;
+
+Json Mismatches(const RunReport& report) {
+  Json words = Json::array();
+  for (std::size_t i = 0; i < std::min(report.mismatches.size(), MismatchesShown); ++i) {
+    const Mismatch& word = report.mismatches[i];
+    words.push_back({{"region", RegionName(word.region)},
+                     {"address", word.address},
+                     {"file", word.file},
+                     {"chip", word.chip}});
+  }
+  return words;
+}
+
+std::size_t MoreMismatches(const RunReport& report) {
+  return report.mismatches.size() - std::min(report.mismatches.size(), MismatchesShown);
+}
+
 // The fields the report and the log record share.
 Json Record(const RunReport& report, const Request& request) {
   return {
@@ -99,8 +120,12 @@ Json Record(const RunReport& report, const Request& request) {
       {"chosenRegions", ChosenRegions(request)},
       {"cellsNotBlank", Optional(report.cellsNotBlank)},
       {"notBlank", NotBlank(report)},
+      {"mismatches", Mismatches(report)},
+      {"moreMismatches", MoreMismatches(report)},
       {"result", ResultName(report)},
       {"exitCode", report.exitCode},
+      {"reason", Optional(report.reason)},
+      {"message", Optional(report.message)},
   };
 }
 
@@ -113,7 +138,13 @@ std::string Text(const Json& json, int indent) {
 }  // namespace
 
 std::string RunReportJson(const RunReport& report, const Request& request) {
-  return Text(Record(report, request), 2);
+  return Text(Record(report, request), request.loop ? -1 : 2);
+}
+
+std::string LoopSummaryJson(int32_t passed, int32_t failed, int exitCode) {
+  return Text(
+      {{"schema", "isp84-loop/1"}, {"passed", passed}, {"failed", failed}, {"exitCode", exitCode}},
+      -1);
 }
 
 std::string LogRecordJson(const RunReport& report, const Request& request, std::string_view time) {

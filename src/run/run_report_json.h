@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@ namespace isp84 {
 inline constexpr std::string_view RunSchema = "isp84-run/1";
 
 // The run as one JSON object over several lines, ending in a line end
-// (docs/json.md).
+// (docs/json.md); with --loop, on one line, as each chip's is one of many.
 std::string RunReportJson(const RunReport& report, const Request& request);
+
+// --loop's last line: how many chips passed and failed, and the exit code.
+std::string LoopSummaryJson(int32_t passed, int32_t failed, int exitCode);
 
 // The run as one JSON Lines record: one line, its line end included, with
 // the time the run ended, as ISO 8601 in UTC.

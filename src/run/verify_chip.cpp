@@ -16,15 +16,15 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   Console& console = programmer.console;
   DeviceCommands& device = programmer.device;
 
+  RunReport& report = programmer.report;
   ObjectFileReader reader(file);
   const std::optional<ObjectFileSummary> summary =
-      CheckObjectFile(*request.file, file, reader, console);
+      CheckObjectFile(*request.file, file, reader, console, report);
   if (!summary) return Failure;
-  programmer.report.file = *request.file;
-  programmer.report.checksum = summary->checksum;
   const PartInSocket socket = ReadPartInSocket(programmer, request);
   if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
     file.Close();
+    report.Fail("part", console.LastLine());
     return Failure;
   }
   const Part& part = *socket.part;
@@ -32,20 +32,24 @@ int VerifyChip(Programmer& programmer, const Request& request) {
     // Its program memory and EE data read as zeros: nothing to compare.
     console.WriteLine("Code protected part: it cannot be verified, exiting.");
     file.Close();
+    report.Fail("protected", console.LastLine());
     return Failure;
   }
-  WordProgrammer words(device, console, part, programmer.report.regions);
+  WordProgrammer words(device, console, part, report.regions);
   // The calibration cells are compared with what the chip keeps, not the file.
   CalibrationKeeper keeper(programmer, part, socket.chip, request, words);
   if (!request.overwriteCalibration && !keeper.TakeFromChip()) {
     device.LeaveRunning();
     file.Close();
     console.WriteLine("Verify done:        the chip never read the same twice");
+    report.Fail("verify", "the chip never read the same twice");
     return Failure;
   }
   FileWords fileWords(reader, {}, {&part, request.regions});
   const Verified verified = VerifyPass(fileWords, words, device, part, console);
   file.Close();
+  report.mismatches = verified.mismatches;
+  if (verified.outcome != Success) report.Fail("verify", VerifyFailureText(verified));
   ReportConfiguration(device, console, part, verified.Osccal());
   return verified.outcome;
 }
