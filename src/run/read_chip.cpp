@@ -86,7 +86,7 @@ std::optional<ChipReading> ReadUntilAlike(DeviceCommands& device, const Part& pa
   const auto count = [&](const ChipWalk& walk) {
     std::size_t stillOpen = 0;
     for (CellVotes& vote : votes) {
-      if (vote.settled || (vote.cell && !open(*vote.cell))) continue;
+      if (vote.settled) continue;
       vote.Count(walk);
       if (vote.cell) open.Set(*vote.cell, !vote.settled);
       if (!vote.settled) ++stillOpen;
