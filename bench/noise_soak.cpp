@@ -1,16 +1,27 @@
 // The soak of a noisy cable: for each kind of noise and each rate, many
 // seeded full-chip sessions of each part, each outcome sorted into a success
 // with the chip holding the file, a failure reported, or a false success
-// (exit 0 while the chip differs). Every false success is listed with its
+// (exit 0 while the chip differs); among the failures, false alarms: the
+// chip holds the file all the same. Every false success is listed with its
 // seed, to replay with isp84-sim --noise KIND=RATE --seed N.
 //
-//   noise_soak [SESSIONS]   SESSIONS per kind, rate and part (default 625:
-//                           10,000 per kind)
+//   noise_soak [SESSIONS] [--rates KIND] [--file FILE]
+//
+//   SESSIONS      per kind, rate and part (default 625: 10,000 per kind)
+//   --rates KIND  only that kind (read, write or clock), at the finer
+//                 sweep 1e-5, 3e-5, 1e-4, 3e-4, listing each false alarm
+//                 (a failure whose chip holds the file) with its seed
+//   --file FILE   that object file instead of the full chip file
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +41,7 @@ struct Kind {
 constexpr Kind Kinds[] = {
     {"read", &NoiseRates::read}, {"write", &NoiseRates::write}, {"clock", &NoiseRates::clock}};
 constexpr double Rates[] = {1e-6, 1e-5, 1e-4, 1e-3};
+constexpr double SweptRates[] = {1e-5, 3e-5, 1e-4, 3e-4};
 constexpr const Part* SoakedParts[] = {&isp84::Pic16c84, &isp84::Pic16f84a, &isp84::Pic16f84,
                                        &isp84::Pic16f83};
 constexpr int Threads = 2;
@@ -46,25 +58,48 @@ struct Tally {
   int successes = 0;
   int failures = 0;
   int falseSuccesses = 0;
-  int quietFailures = 0;   // failed with no fault injected: a false alarm
+  int falseAlarms = 0;     // failed, and the chip holds the file
+  int quietFailures = 0;   // failed with no fault injected
   int harmlessFaults = 0;  // faults injected, and still a success
 };
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: noise_soak [SESSIONS per kind, rate and part] [--rates read|write|clock] "
+               "[--file FILE]\n");
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int sessions = 625;
-  if (argc > 1) {
-    const std::string_view text = argv[1];
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), sessions);
-    if (status != std::errc() || end != text.data() + text.size() || sessions < 1) {
-      std::fprintf(stderr, "usage: noise_soak [SESSIONS per kind, rate and part]\n");
-      return 2;
+  std::span<const Kind> kinds = Kinds;
+  std::span<const double> rates = Rates;
+  std::optional<std::string> file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view text = argv[i];
+    if (text == "--rates" && i + 1 < argc) {
+      const std::string_view kind = argv[++i];
+      const auto named =
+          std::ranges::find_if(Kinds, [kind](const Kind& k) { return k.name == kind; });
+      if (named == std::end(Kinds)) return Usage();
+      kinds = std::span<const Kind>(named, 1);
+      rates = SweptRates;
+    } else if (text == "--file" && i + 1 < argc) {
+      std::ifstream in(argv[++i], std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      if (!in) return Usage();
+      file = bytes.str();
+    } else {
+      const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), sessions);
+      if (status != std::errc() || end != text.data() + text.size() || sessions < 1) return Usage();
     }
   }
   std::vector<Job> jobs;
-  for (const Kind& kind : Kinds)
-    for (double rate : Rates)
+  for (const Kind& kind : kinds)
+    for (double rate : rates)
       for (const Part* part : SoakedParts)
         for (int seed = 1; seed <= sessions; ++seed)
           jobs.push_back({&kind, rate, part, static_cast<uint64_t>(seed)});
@@ -77,14 +112,14 @@ int main(int argc, char** argv) {
       for (std::size_t i = next++; i < jobs.size(); i = next++) {
         NoiseRates noise{.seed = jobs[i].seed};
         noise.*jobs[i].kind->rate = jobs[i].rate;
-        outcomes[i] = isp84::bench::RunNoisySession(*jobs[i].part, noise);
+        outcomes[i] = isp84::bench::RunNoisySession(*jobs[i].part, noise, file);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
 
-  std::printf("%-6s %-6s %9s %9s %9s %9s %9s %9s\n", "kind", "rate", "sessions", "success",
-              "failed", "false-ok", "false-alm", "harmless");
+  std::printf("%-6s %-6s %9s %9s %9s %9s %9s %9s %9s\n", "kind", "rate", "sessions", "success",
+              "failed", "false-ok", "false-alm", "no-fault", "harmless");
   const std::size_t perRate = std::size(SoakedParts) * static_cast<std::size_t>(sessions);
   int falseSuccesses = 0;
   for (std::size_t first = 0; first < jobs.size(); first += perRate) {
@@ -94,6 +129,7 @@ int main(int argc, char** argv) {
       ++tally.sessions;
       if (outcome.exitCode != 0) {
         ++tally.failures;
+        if (outcome.chipHoldsFile) ++tally.falseAlarms;
         if (outcome.faults == 0) ++tally.quietFailures;
       } else if (outcome.chipHoldsFile) {
         ++tally.successes;
@@ -102,13 +138,19 @@ int main(int argc, char** argv) {
         ++tally.falseSuccesses;
       }
     }
-    std::printf("%-6s %-6.0e %9d %9d %9d %9d %9d %9d\n", jobs[first].kind->name, jobs[first].rate,
-                tally.sessions, tally.successes, tally.failures, tally.falseSuccesses,
-                tally.quietFailures, tally.harmlessFaults);
+    std::printf("%-6s %-6.0e %9d %9d %9d %9d %9d %9d %9d\n", jobs[first].kind->name,
+                jobs[first].rate, tally.sessions, tally.successes, tally.failures,
+                tally.falseSuccesses, tally.falseAlarms, tally.quietFailures, tally.harmlessFaults);
     falseSuccesses += tally.falseSuccesses;
   }
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const auto& outcome = outcomes[i];
+    if (outcome.exitCode != 0 && outcome.chipHoldsFile && rates.size() == std::size(SweptRates)) {
+      std::printf("false alarm: --socket %s --noise %s=%g --seed %llu (%lld faults)\n",
+                  std::string(jobs[i].part->name).c_str(), jobs[i].kind->name, jobs[i].rate,
+                  static_cast<unsigned long long>(jobs[i].seed),
+                  static_cast<long long>(outcome.faults));
+    }
     if (outcome.exitCode == 0 && !outcome.chipHoldsFile) {
       std::printf("false success: --socket %s --noise %s=%g --seed %llu (%lld faults)\n",
                   std::string(jobs[i].part->name).c_str(), jobs[i].kind->name, jobs[i].rate,

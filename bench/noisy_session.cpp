@@ -74,9 +74,10 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
   return outcome;
 }
 
-NoisySessionOutcome RunNoisySession(const Part& part, const NoiseRates& noise) {
+NoisySessionOutcome RunNoisySession(const Part& part, const NoiseRates& noise,
+                                    const std::optional<std::string>& file) {
   const SessionOutcome outcome =
-      RunSessionCase({.part = &part, .file = FullChipFile(part), .noise = noise});
+      RunSessionCase({.part = &part, .file = file.value_or(FullChipFile(part)), .noise = noise});
   return {outcome.exitCode, outcome.faults, outcome.promiseKept};
 }
 

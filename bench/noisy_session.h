@@ -46,8 +46,10 @@ struct NoisySessionOutcome {
   bool chipHoldsFile;
 };
 
-// The full chip file programmed from blank and verified on a chip of the
-// part, named in the request, through a cable with the noise given.
-NoisySessionOutcome RunNoisySession(const Part& part, const NoiseRates& noise);
+// The file (by default the full chip file) programmed from blank and
+// verified on a chip of the part, named in the request, through a cable
+// with the noise given. chipHoldsFile is judged whatever the exit code.
+NoisySessionOutcome RunNoisySession(const Part& part, const NoiseRates& noise,
+                                    const std::optional<std::string>& file = std::nullopt);
 
 }  // namespace isp84::bench

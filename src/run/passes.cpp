@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "device/region_text.h"
+#include "run/file_cells.h"
 #include "run/read_chip.h"
 #include "run/run_outcome.h"
 #include "text/format.h"
@@ -98,7 +99,17 @@ std::string VerifyFailureText(const Verified& verified) {
 Verified VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
                     const Part& part, Console& console, const std::set<int32_t>& named) {
   console.Write("Verifying...");
-  std::optional<ChipReading> reading = ReadChip(device, part, NoProgress);
+  // Only the file's words, and the cells that show the configuration and a
+  // calibration kept, are judged: a cell in doubt that the file does not
+  // name fails nothing.
+  const FileCells named(file, words, part);
+  const std::optional<ChipCell> osccal =
+      part.calibration ? ChipCellAt(part, part.calibration->osccalAddress) : std::nullopt;
+  const auto judged = [&](ChipCell cell) {
+    return named.Names(cell) || cell.region == Region::ConfigWord ||
+           (osccal && cell.region == osccal->region && cell.index == osccal->index);
+  };
+  std::optional<ChipReading> reading = ReadChip(device, part, NoProgress, judged);
   if (!reading) {
     ReportNeverAlike(console, "Verify done:        ");
     return {Failure, std::nullopt, {}};

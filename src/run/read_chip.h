@@ -10,7 +10,7 @@
 
 namespace isp84 {
 
-// The chip as two walks from their own programming-mode entries read it alike.
+// The chip as reads from their own programming-mode entries agree on it.
 struct ChipReading {
   ChipContents chip;
   // Some cell or the device ID read other than blank: a chip drove the data
@@ -18,12 +18,15 @@ struct ChipReading {
   bool answered;
 };
 
-// Walks the chip until two walks agree, each checking its own position at
-// its end; the first walk shows its progress. Empty when no two of four
-// walks agree: the link is not reliable. A code-protected chip gives zeros
-// for program memory and EE data.
+// Reads the chip until two reads of each judged cell and of the device ID
+// agree: a whole walk, then passes over the cells still in doubt, each
+// checking its own position at its end; the first walk shows its progress.
+// The cells not judged are as the first walk read them. Empty when four
+// passes leave a cell in doubt: the link is not reliable. A code-protected
+// chip gives zeros for program memory and EE data.
 std::optional<ChipReading> ReadChip(DeviceCommands& device, const Part& part,
-                                    const WalkProgress& progress);
+                                    const WalkProgress& progress,
+                                    const CellChoice& judged = EveryCell);
 // The same, with first as the first of the walks.
 std::optional<ChipReading> ConfirmWalk(DeviceCommands& device, const Part& part,
                                        const ChipWalk& first);

@@ -51,7 +51,7 @@ const StopCase StopCases[] = {
     {"InTheMiddleOfADataFrame", 2848, "Program memory Addr: 0005 := 2804\n" + Stopped,
      "command 4 read program data -> 0x3FFF at 0x0005"},
     {"DuringTheVerifyPass", 3300, "Verifying...\n" + Stopped, "enter programming mode"},
-    {"DuringTheConfigurationReport", 5333, "Verify done:        No errors\n" + Stopped,
+    {"DuringTheConfigurationReport", 5085, "Verify done:        No errors\n" + Stopped,
      "command 4 read program data -> 0x000C at 0x2001"},
     // The protection's cycle needs no oscillator; its read-back does.
     {"DuringTheProtection", 5860, "protecting now...\n" + Stopped, "enter programming mode"},
