@@ -54,14 +54,16 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   }
 
   ObjectFileReader reader(platform.objectFile);
-  const std::optional<ObjectFileSummary> file =
-      CheckObjectFile(*request.file, platform.objectFile, reader, console);
+  const std::optional<ObjectFileSummary> file = CheckObjectFile(
+      *request.file, platform.objectFile, reader, request.part, console, programmer.report);
   if (!file) return Failure;
   programmer.report.file = *request.file;
-  programmer.report.checksum = file->checksum;
 
   const PartInSocket socket = ReadPartInSocket(programmer, request);
-  if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
+  if (socket.part != nullptr) {
+    ShowChecksumLeftToPart(*file, request.part, *socket.part, console, programmer.report);
+  }
+  if (socket.part == nullptr || !FileFits(reader, *file, *socket.part, console)) {
     platform.objectFile.Close();
     return Failure;
   }

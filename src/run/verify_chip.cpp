@@ -18,12 +18,14 @@ int VerifyChip(Programmer& programmer, const Request& request) {
 
   ObjectFileReader reader(file);
   const std::optional<ObjectFileSummary> summary =
-      CheckObjectFile(*request.file, file, reader, console);
+      CheckObjectFile(*request.file, file, reader, request.part, console, programmer.report);
   if (!summary) return Failure;
   programmer.report.file = *request.file;
-  programmer.report.checksum = summary->checksum;
   const PartInSocket socket = ReadPartInSocket(programmer, request);
-  if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
+  if (socket.part != nullptr) {
+    ShowChecksumLeftToPart(*summary, request.part, *socket.part, console, programmer.report);
+  }
+  if (socket.part == nullptr || !FileFits(reader, *summary, *socket.part, console)) {
     file.Close();
     return Failure;
   }
