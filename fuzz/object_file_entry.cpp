@@ -13,7 +13,7 @@ void FuzzObjectFile(std::string_view bytes) {
   TextObjectFile file{std::string(bytes)};
   file.Open({"FUZZ.HEX"});
   ObjectFileReader reader(file);
-  const int32_t checksum = ObjectChecksum(reader);
+  const int32_t checksum = ObjectChecksum(reader, *Parts.front());
   Require(checksum >= -1 && checksum <= 0xFFFF, "the checksum is a 16-bit sum or -1");
 
   reader.Reopen();

@@ -6,10 +6,6 @@
 namespace isp84 {
 namespace {
 
-// The first ID location shows its low byte, the others their low nibble.
-constexpr uint16_t FirstIdMask = 0x00FF;
-constexpr uint16_t IdMask = 0x000F;
-
 // ROM parts: only their EE data and configuration word take a write.
 constexpr std::array<std::string_view, 2> RomParts{"PIC16CR83", "PIC16CR84"};
 
@@ -40,7 +36,7 @@ Region Part::RegionOf(int32_t wordAddress) const {
 uint16_t Part::ReadMask(int32_t wordAddress) const {
   switch (RegionOf(wordAddress)) {
     case Region::IdLocation:
-      return wordAddress == Memory(Region::IdLocation).first ? FirstIdMask : IdMask;
+      return wordAddress == Memory(Region::IdLocation).first ? idBits.first : idBits.others;
     case Region::ConfigWord:
       return config.implemented;
     case Region::EepromData:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -221,6 +222,25 @@ struct CalibrationWords {
   bool operator==(const CalibrationWords&) const = default;
 };
 
+// The bits of the ID locations that the programmer compares and shows.
+struct IdBits {
+  uint16_t first;
+  uint16_t others;
+};
+
+// What a run does with a word of the file that no cell of the part takes.
+enum class WordsOutside : uint8_t {
+  // The programming pass shows it as skipped and goes on.
+  Skipped,
+  // The file is refused before any write, as one for another part; blank
+  // padding, which compilers write, is left out with one line.
+  RefusedUnlessBlank,
+};
+
+// The code checksum sums the first 1K words, or the whole program memory of a
+// larger part.
+inline constexpr int32_t LeastChecksumWords = 1024;
+
 // One chip the programmer knows, described as data: the code only reads it.
 struct Part {
   std::string_view name;
@@ -242,6 +262,8 @@ struct Part {
   Entry entry;
   ProgrammerWaits waits;
   Silicon silicon;
+  IdBits idBits;
+  WordsOutside outside;
   std::optional<FactoryCalibration> calibration{};
 
   const MemoryRegion& Memory(Region region) const {
@@ -253,6 +275,10 @@ struct Part {
     return region == Region::IdLocation ? idRowWords : 1;
   }
   Region RegionOf(int32_t wordAddress) const;
+  // The program words the code checksum sums.
+  int32_t ChecksumWords() const {
+    return std::max(Memory(Region::ProgramMemory).cells, LeastChecksumWords);
+  }
   // The bits of a read at wordAddress that the programmer compares and shows.
   uint16_t ReadMask(int32_t wordAddress) const;
   bool Protected(uint16_t configWord) const {
@@ -388,6 +414,10 @@ inline constexpr Part Pic16c84{
                 .eepromNanoseconds = 10 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = false},
+    // The first ID location shows its low byte, the others their low nibble.
+    .idBits = {.first = 0x00FF, .others = 0x000F},
+    // Its programmer has always shown such a word and gone on.
+    .outside = WordsOutside::Skipped,
 };
 
 // The flash successors share the 16C84's pins and commands; all fourteen
@@ -432,6 +462,8 @@ inline constexpr Part Pic16f84a{
                 .eepromNanoseconds = 8 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = true},
+    .idBits = Pic16c84.idBits,
+    .outside = WordsOutside::RefusedUnlessBlank,
 };
 
 // DS30262E: 20 ms cycles on the parts other than the PIC16F84A (p.5).
@@ -456,6 +488,8 @@ inline constexpr Part Pic16f84{
                 .eepromNanoseconds = 20 * Milliseconds,
                 .bulkEraseNanoseconds = 10 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = false},
+    .idBits = Pic16c84.idBits,
+    .outside = WordsOutside::RefusedUnlessBlank,
 };
 
 // DS30262E p.2: 512 words, 0x000-0x1FF.
@@ -539,6 +573,9 @@ inline constexpr Part Pic16f627a{
                 .eepromNanoseconds = 6 * Milliseconds,
                 .bulkEraseNanoseconds = 6 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = true},
+    // User ID words with no bits reserved (p.3, 2.2).
+    .idBits = {.first = WordBits, .others = WordBits},
+    .outside = WordsOutside::RefusedUnlessBlank,
 };
 
 // 2K words, 128 EE bytes, ID 0x1060 (DS41196G p.3, p.17).
@@ -643,6 +680,9 @@ inline constexpr Part Pic16f873a{
                 .eepromNanoseconds = 8 * Milliseconds,
                 .bulkEraseNanoseconds = 8 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = true},
+    // Written whole, "11 1111 1000 bbbb" (p.4, 2.3).
+    .idBits = {.first = WordBits, .others = WordBits},
+    .outside = WordsOutside::RefusedUnlessBlank,
 };
 
 // DS39589B: the 874A as the 873A with ID 0x0E60; the 876A and 877A 8K words
@@ -749,6 +789,9 @@ inline constexpr Part Pic12f629{
                 .eepromNanoseconds = 6 * Milliseconds,
                 .bulkEraseNanoseconds = 8 * Milliseconds,
                 .bulkEraseTakesIdsInConfigurationSpace = true},
+    // "xx xxxx xbbb bbbb", the x bits "don't care" (p.4, 2.2).
+    .idBits = {.first = 0x007F, .others = 0x007F},
+    .outside = WordsOutside::RefusedUnlessBlank,
     // "The OSCCAL word and BG bits must be read prior to erasing the device
     // and restored" (p.11, 2.3.1.9 note 1; p.17 note 2).
     .calibration = FactoryCalibration{.osccalAddress = 0x03FF, .configBits = 0x3000},

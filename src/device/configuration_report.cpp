@@ -26,11 +26,12 @@ void ReportConfiguration(DeviceCommands& device, Console& console, const Part& p
   }
   device.SendBareIncrements(ConfigWordAddress - idLocations.last() - 1);
   const ConfigurationBits& config = part.config;
-  const int32_t bits = device.ReadProgramData() & config.implemented;
-  // A word of more than eight implemented bits shows them all.
-  console.WriteLine("Config word:        " + (config.implemented > 0xFF
-                                                  ? HexWordText(bits)
-                                                  : HexByteText(static_cast<int16_t>(bits))));
+  // A word of more than eight implemented bits is shown whole, as the chip
+  // reads it, the bits it does not implement too; a smaller one by its own bits.
+  const bool whole = config.implemented > 0xFF;
+  const int32_t bits = device.ReadProgramData() & (whole ? WordBits : config.implemented);
+  console.WriteLine("Config word:        " +
+                    (whole ? HexWordText(bits) : HexByteText(static_cast<int16_t>(bits))));
   console.WriteLine("Hex ID nibbles:     " + ids);
   console.WriteLine(part.Protected(static_cast<uint16_t>(bits)) ? "Code protection:    ON"
                                                                 : "Code Protection:    OFF");

@@ -59,11 +59,15 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   device_.ReenterIfPast(wordAddress);
   const Region region = part_.RegionOf(wordAddress);
 
-  ShowWordLine(console_, region, wordAddress, target);
   if (region == Region::Illegal) {
-    console_.WriteLine(" ! skipped");
+    // Elsewhere only blank words get here, each counted in the fit's one line.
+    if (part_.outside == WordsOutside::Skipped) {
+      ShowWordLine(console_, region, wordAddress, target);
+      console_.WriteLine(" ! skipped");
+    }
     return true;
   }
+  ShowWordLine(console_, region, wordAddress, target);
 
   Position(wordAddress, region, target);
   const int32_t firstRead = Read(region);

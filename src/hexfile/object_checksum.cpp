@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "chip/part.h"
 #include "hexfile/record_decoder.h"
 
 namespace isp84 {
 
 namespace {
 
-// Only words below this byte address are summed: the program memory, as long
-// as no record straddles it.
-constexpr int64_t SummedByteAddressLimit = 2048;
+// A sum for each size of program memory that a part's checksum covers.
+std::map<int32_t, int32_t> NoSums() {
+  std::map<int32_t, int32_t> sums;
+  for (const Part* part : Parts) sums[part->ChecksumWords()] = 0;
+  return sums;
+}
 
 void NoteWord(ObjectFileSummary& summary, int64_t wordAddress, int32_t value) {
   if (wordAddress < ConfigurationSpace) {
@@ -22,6 +24,14 @@ void NoteWord(ObjectFileSummary& summary, int64_t wordAddress, int32_t value) {
 
 }  // namespace
 
+std::optional<int32_t> ObjectFileSummary::ChecksumOnEveryPart() const {
+  if (Bad()) return std::nullopt;
+  const int32_t first = checksums.begin()->second;
+  const bool alike =
+      std::ranges::all_of(checksums, [first](const auto& sum) { return sum.second == first; });
+  return alike ? std::optional(first) : std::nullopt;
+}
+
 ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader) {
   BadObjectFile unread;
   return SummariseObjectFile(reader, unread);
@@ -30,7 +40,7 @@ ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader) {
 ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader, BadObjectFile& bad) {
   RecordDecoder decoder;
   ObjectFileSummary summary;
-  int32_t sum = 0;
+  std::map<int32_t, int32_t> sums = NoSums();
   bool anyRecord = false;
   int64_t lineNumber = 0;
   while (!reader.AtEnd()) {
@@ -47,9 +57,11 @@ ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader, BadObjectFile& b
     for (int16_t i = 1; i <= record.wordCount; ++i) {
       const int32_t value = RecordDecoder::WordAt(line, i);
       // The byte address steps by one per word, not two: that is how this
-      // checksum is defined, so a record at A that crosses the limit keeps its
-      // first 2048 - A words in the sum.
-      if (record.byteAddress + i - 1 < SummedByteAddressLimit) sum = (sum + value) & 0xFFFF;
+      // checksum is defined, so a record at A that crosses the limit L keeps
+      // its first L - A words in the sum.
+      for (auto& [words, sum] : sums) {
+        if (record.byteAddress + i - 1 < 2 * int64_t{words}) sum = (sum + value) & 0xFFFF;
+      }
       // Where the passes put the word.
       NoteWord(summary, record.byteAddress / 2 + i - 1, value);
     }
@@ -59,12 +71,13 @@ ObjectFileSummary SummariseObjectFile(ObjectFileReader& reader, BadObjectFile& b
     bad = {.line = 0, .problem = "it holds no Intel HEX record"};
     return {};
   }
-  summary.checksum = sum;
+  summary.checksums = std::move(sums);
   return summary;
 }
 
-int32_t ObjectChecksum(ObjectFileReader& reader) {
-  return SummariseObjectFile(reader).checksum;
+int32_t ObjectChecksum(ObjectFileReader& reader, const Part& part) {
+  const ObjectFileSummary summary = SummariseObjectFile(reader);
+  return summary.Bad() ? -1 : summary.ChecksumOn(part);
 }
 
 }  // namespace isp84

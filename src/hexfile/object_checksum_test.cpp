@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ TEST_P(ObjectChecksumTest, SumsTheWordsBelowByteAddress2048) {
   testing::MemoryObjectFile file(GetParam().contents);
   file.Open({"X.HEX"});
   ObjectFileReader reader(file);
-  EXPECT_EQ(ObjectChecksum(reader), GetParam().checksum);
+  EXPECT_EQ(ObjectChecksum(reader, Pic16c84), GetParam().checksum);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,6 +71,48 @@ INSTANTIATE_TEST_SUITE_P(
         ChecksumCase{"BadAddressInAShortLine", ":0200 000052\r\n", -1},
         ChecksumCase{"BadRecordBeforeGoodOnes", ":02000000052XD1\r\n:020000000528D1\r\n", -1}),
     [](const auto& each) { return std::string(each.param.name); });
+
+// The checksum sums the part's whole program memory; the figure of a part
+// of 1K words or fewer stays the first 1K words'.
+TEST(ObjectChecksumOnAPart, SumsItsWholeProgramMemory) {
+  struct Case {
+    const char* name;
+    std::string lines;
+    const Part* part;
+    int32_t checksum;
+  };
+  const std::string at500 = ":020000000528D1\r\n:020A00003412AE\r\n";
+  const std::string at1800 = ":020000000528D1\r\n:02300000341288\r\n";
+  const std::string straddling4096 = ":080FFC00FF3FFF3F010002006E\r\n";
+  for (const Case& c : {
+           Case{"0500 on a PIC16F628A", at500, &Pic16f628a, 0x3A39},
+           Case{"0500 on a PIC16C84", at500, &Pic16c84, 0x2805},
+           Case{"0500 on a PIC16F83", at500, &Pic16f83, 0x2805},
+           Case{"1800 on a PIC16F877A", at1800, &Pic16f877a, 0x3A39},
+           Case{"1800 on a PIC16F648A", at1800, &Pic16f648a, 0x2805},
+           Case{"a record straddling 4096 on a PIC16F628A", straddling4096, &Pic16f628a, 0x8001},
+       }) {
+    testing::MemoryObjectFile file(c.lines);
+    file.Open({"X.HEX"});
+    ObjectFileReader reader(file);
+    EXPECT_EQ(ObjectChecksum(reader, *c.part), c.checksum) << c.name;
+  }
+}
+
+TEST(ObjectChecksumOnAPart, IsTheSameOnEveryPartWithoutWordsFrom0400) {
+  struct Case {
+    std::string lines;
+    std::optional<int32_t> checksum;
+  };
+  for (const Case& c : {Case{":020000000528D1\r\n:020800003412B0\r\n", std::nullopt},
+                        Case{":020000000528D1\r\n:0207FE003412B3\r\n", 0x3A39},
+                        Case{":020000000528D1\r\n:02400E00F13F80\r\n", 0x2805}}) {
+    testing::MemoryObjectFile file(c.lines);
+    file.Open({"X.HEX"});
+    ObjectFileReader reader(file);
+    EXPECT_EQ(SummariseObjectFile(reader).ChecksumOnEveryPart(), c.checksum) << c.lines;
+  }
+}
 
 struct SummaryCase {
   const char* name;
@@ -113,7 +156,7 @@ TEST(BadObjectFileSummary, NotesNothing) {
   file.Open({"X.HEX"});
   ObjectFileReader reader(file);
   const ObjectFileSummary summary = SummariseObjectFile(reader);
-  EXPECT_EQ(summary.checksum, -1);
+  EXPECT_TRUE(summary.Bad());
   EXPECT_EQ(summary.lastProgramSpaceWord, -1);
 }
 
@@ -123,7 +166,7 @@ TEST(ObjectChecksumStopTest, ReadsNoLineAfterABadRecord) {
   file.Open({"X.HEX"});
   ObjectFileReader reader(file);
 
-  EXPECT_EQ(ObjectChecksum(reader), -1);
+  EXPECT_EQ(ObjectChecksum(reader, Pic16c84), -1);
   EXPECT_EQ(reader.ReadLine(), "after");
 }
 

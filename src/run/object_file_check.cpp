@@ -4,16 +4,29 @@
 #include <string>
 #include <vector>
 
-#include "hexfile/object_checksum.h"
 #include "platform/printable_text.h"
 #include "run/object_file_name.h"
 #include "text/format.h"
 
 namespace isp84 {
+namespace {
+
+// The figure the file's line shows, where it does not wait for the part.
+std::optional<int32_t> ChecksumWithFile(const ObjectFileSummary& summary, const Part* named) {
+  if (named != nullptr) return summary.ChecksumOn(*named);
+  return summary.ChecksumOnEveryPart();
+}
+
+void ShowChecksum(int32_t checksum, Console& console, RunReport& report) {
+  console.WriteLine("Code Checksum:      " + HexWordText(checksum));
+  report.checksum = checksum;
+}
+
+}  // namespace
 
 std::optional<ObjectFileSummary> CheckObjectFile(const std::string& argument, ObjectFile& file,
-                                                 ObjectFileReader& reader, Console& console,
-                                                 RunReport& report) {
+                                                 ObjectFileReader& reader, const Part* named,
+                                                 Console& console, RunReport& report) {
   report.file = argument;
   console.WriteLine("Object file:        " + PrintableText(ObjectFileName(argument)));
   const std::vector<std::string> candidates = ObjectFileCandidates(argument);
@@ -26,7 +39,7 @@ std::optional<ObjectFileSummary> CheckObjectFile(const std::string& argument, Ob
   console.WriteLine("File Dated:         " + FileDateText(file.LastWriteDate()));
   BadObjectFile bad;
   ObjectFileSummary summary = SummariseObjectFile(reader, bad);
-  if (summary.checksum < 0) {
+  if (summary.Bad()) {
     console.WriteLine("Bad Hex file, exiting");
     report.Fail("bad-hex", bad.line == 0 ? bad.problem
                                          : "line " + std::to_string(bad.line) +
@@ -34,9 +47,15 @@ std::optional<ObjectFileSummary> CheckObjectFile(const std::string& argument, Ob
     file.Close();
     return std::nullopt;
   }
-  console.WriteLine("Code Checksum:      " + HexWordText(summary.checksum));
-  report.checksum = summary.checksum;
+  if (const std::optional<int32_t> checksum = ChecksumWithFile(summary, named)) {
+    ShowChecksum(*checksum, console, report);
+  }
   return summary;
+}
+
+void ShowChecksumLeftToPart(const ObjectFileSummary& summary, const Part* named, const Part& part,
+                            Console& console, RunReport& report) {
+  if (!ChecksumWithFile(summary, named)) ShowChecksum(summary.ChecksumOn(part), console, report);
 }
 
 }  // namespace isp84

@@ -62,11 +62,14 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   RunReport& report = programmer.report;
   ObjectFileReader reader(platform.objectFile);
   const std::optional<ObjectFileSummary> file =
-      CheckObjectFile(*request.file, platform.objectFile, reader, console, report);
+      CheckObjectFile(*request.file, platform.objectFile, reader, request.part, console, report);
   if (!file) return Failure;
 
   const PartInSocket socket = ReadPartInSocket(programmer, request);
-  if (socket.part == nullptr || !FileFits(*file, *socket.part, console)) {
+  if (socket.part != nullptr) {
+    ShowChecksumLeftToPart(*file, request.part, *socket.part, console, programmer.report);
+  }
+  if (socket.part == nullptr || !FileFits(reader, *file, *socket.part, console)) {
     platform.objectFile.Close();
     return FailedAs(report, "part", console.LastLine());
   }

@@ -27,10 +27,10 @@ void PrintIrreplaceable(Console& console) {
 }
 
 // Replaces the progress line.
-void PrintSummary(const ChipContents& chip, const std::string& image, Console& console) {
+void PrintSummary(const ChipContents& chip, int32_t checksum, Console& console) {
   const auto blankWords = std::ranges::count(chip.program, BlankWord);
   console.RestartLine();
-  console.WriteLine("Code Checksum:      " + HexWordText(TextChecksum(image)));
+  console.WriteLine("Code Checksum:      " + HexWordText(checksum));
   console.WriteLine("Blank words:        " + std::to_string(blankWords) + " of " +
                     std::to_string(chip.program.size()));
 }
@@ -69,8 +69,8 @@ int ReadChipToFile(Programmer& programmer, const Request& request) {
   }
   const std::string image = ChipImageText(reading->chip, request.regions);
   programmer.report.file = path;
-  programmer.report.checksum = TextChecksum(image);
-  PrintSummary(reading->chip, image, console);
+  programmer.report.checksum = TextChecksum(image, part);
+  PrintSummary(reading->chip, *programmer.report.checksum, console);
   // Leaves the chip running.
   ReportConfiguration(device, console, part, OsccalIn(reading->chip));
 

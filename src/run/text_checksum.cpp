@@ -8,10 +8,10 @@
 
 namespace isp84 {
 
-int32_t TextChecksum(std::string_view text) {
+int32_t TextChecksum(std::string_view text, const Part& part) {
   TextObjectFile file{std::string(text)};
   ObjectFileReader reader(file);
-  return ObjectChecksum(reader);
+  return ObjectChecksum(reader, part);
 }
 
 }  // namespace isp84

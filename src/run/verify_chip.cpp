@@ -19,10 +19,13 @@ int VerifyChip(Programmer& programmer, const Request& request) {
   RunReport& report = programmer.report;
   ObjectFileReader reader(file);
   const std::optional<ObjectFileSummary> summary =
-      CheckObjectFile(*request.file, file, reader, console, report);
+      CheckObjectFile(*request.file, file, reader, request.part, console, report);
   if (!summary) return Failure;
   const PartInSocket socket = ReadPartInSocket(programmer, request);
-  if (socket.part == nullptr || !FileFits(*summary, *socket.part, console)) {
+  if (socket.part != nullptr) {
+    ShowChecksumLeftToPart(*summary, request.part, *socket.part, console, programmer.report);
+  }
+  if (socket.part == nullptr || !FileFits(reader, *summary, *socket.part, console)) {
     file.Close();
     report.Fail("part", console.LastLine());
     return Failure;

@@ -160,7 +160,8 @@ TEST(Parts, AFileForAnotherPartIsRefusedBeforeAnyWrite) {
   };
   ChipContents protectedF84a(Pic16f84a);
   protectedF84a.config = 0x000F;
-  const std::string another = ": is the file for another part? Exiting.";
+  // The likely part takes the configuration word.
+  const std::string another = ": is the file for a PIC16F627A? Exiting.";
   // A PIC16F628A's _LVP_OFF: bit 7, a protection bit on these parts, clear.
   const std::string lvpOff = ":02400E00503F21";
   const Case cases[] = {
@@ -168,7 +169,8 @@ TEST(Parts, AFileForAnotherPartIsRefusedBeforeAnyWrite) {
        {"-p", "16f83", "PROG"},
        ChipContents(Pic16f83),
        {":020000000528D1", ":0207FE003412B3", ":00000001FF"},
-       "Program word at 03FF lies beyond the PIC16F83's program memory (0000-01FF)" + another},
+       "Program word at 03FF lies beyond the PIC16F83's program memory (0000-01FF): is the file "
+       "for a PIC16F84? Exiting."},
       {"a PIC16F628A's configuration on a PIC16F84A",
        {"PROG"},
        ChipContents(Pic16f84a),

@@ -31,7 +31,7 @@ TEST_P(EachFamily, ProgrammingTellsWhatEachRegionGot) {
   ASSERT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_EQ(run.report.part, &part);
   EXPECT_EQ(run.report.file, "PROG");
-  EXPECT_EQ(run.report.checksum, TextChecksum(file));
+  EXPECT_EQ(run.report.checksum, TextChecksum(file, part));
   struct Expected {
     Region region;
     int32_t fileWords;
