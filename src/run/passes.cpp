@@ -102,11 +102,11 @@ Verified VerifyPass(FileWords& file, WordProgrammer& words, DeviceCommands& devi
   // Only the file's words, and the cells that show the configuration and a
   // calibration kept, are judged: a cell in doubt that the file does not
   // name fails nothing.
-  const FileCells named(file, words, part);
+  const FileCells fileCells(file, words, part);
   const std::optional<ChipCell> osccal =
       part.calibration ? ChipCellAt(part, part.calibration->osccalAddress) : std::nullopt;
   const auto judged = [&](ChipCell cell) {
-    return named.Names(cell) || cell.region == Region::ConfigWord ||
+    return fileCells.Names(cell) || cell.region == Region::ConfigWord ||
            (osccal && cell.region == osccal->region && cell.index == osccal->index);
   };
   std::optional<ChipReading> reading = ReadChip(device, part, NoProgress, judged);
