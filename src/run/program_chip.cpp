@@ -120,7 +120,9 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   bool protectedAsAsked = true;
   if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
     console.WriteLine("Code Protection requested by HEX file, protecting now...");
+    // The protection may be the run's first write.
     protectedAsAsked =
+        keeper.Save() &&
         ProtectAsAsked(device, console, part, keeper.ProtectionWord(words.ConfigFromFile()));
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();

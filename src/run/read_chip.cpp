@@ -23,7 +23,7 @@ std::optional<ChipReading> WalkUntilAlike(DeviceCommands& device, const Part& pa
     const std::optional<ChipWalk> read = WalkChip(device, part, walk == 0 ? progress : NoProgress);
     if (!read) continue;
     for (const ChipWalk& earlier : walks) {
-      if (earlier == *read) return ChipReading{read->chip, Answered(*read)};
+      if (earlier == *read) return ChipReading{read->chip, Answered(*read), read->deviceId};
     }
     walks.push_back(*read);
   }
