@@ -514,7 +514,7 @@ TEST(Calibration, NoFaultInALoadDataOfARunThatDoesNotEraseLosesIt) {
 struct LagCase {
   const char* name;
   const char* increment;  // the increment of each proving read that a fault loses
-  int bit;                // 0, 3, 4 or 5: command 6 becomes one the chip ignores
+  int bit;                // 0 or 3: command 6 becomes 7 or 14, which the chip ignores
 };
 
 class Lagging : public ::testing::TestWithParam<LagCase> {};
@@ -542,8 +542,8 @@ TEST_P(Lagging, ReadsOneShortProveNothing) {
 INSTANTIATE_TEST_SUITE_P(, Lagging,
                          ::testing::Values(LagCase{"First", "increment address -> 0x0001", 0},
                                            LagCase{"Middle", "increment address -> 0x0200", 3},
-                                           LagCase{"Late", "increment address -> 0x03F0", 4},
-                                           LagCase{"Last", "increment address -> 0x03FF", 5},
+                                           LagCase{"Late", "increment address -> 0x03F0", 0},
+                                           LagCase{"LastBit3", "increment address -> 0x03FF", 3},
                                            LagCase{"LastBit0", "increment address -> 0x03FF", 0}),
                          [](const auto& each) { return std::string(each.param.name); });
 
