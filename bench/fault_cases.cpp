@@ -1,6 +1,8 @@
 #include "fault_cases.h"
 
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "hexfile/hex_writer.h"
@@ -44,10 +46,13 @@ std::vector<uint16_t> Runs(std::mt19937_64& random, std::size_t count, uint16_t 
   return words;
 }
 
+// The words at 0 on, then one more program word where lone asks for it.
 std::string FileOf(const std::vector<uint16_t>& program, const std::vector<uint16_t>& ids,
-                   uint16_t config, const std::vector<uint16_t>& eeprom) {
+                   uint16_t config, const std::vector<uint16_t>& eeprom,
+                   std::optional<std::pair<uint16_t, uint16_t>> lone = std::nullopt) {
   std::string file;
   AppendWords(file, 0x0000, program, RecordBytes);
+  if (lone) AppendWords(file, lone->first, std::vector<uint16_t>{lone->second}, RecordBytes);
   AppendWords(file, 0x2000, ids, RecordBytes);
   AppendWords(file, ConfigWordAddress, std::vector<uint16_t>{config}, RecordBytes);
   if (!eeprom.empty()) AppendWords(file, 0x2100, eeprom, RecordBytes);
@@ -57,13 +62,36 @@ std::string FileOf(const std::vector<uint16_t>& program, const std::vector<uint1
 
 }  // namespace
 
-std::string SmallFile(const Part& part, bool protects) {
+std::string SmallFile(const Part& part, bool protects, bool retlwBeforeLast) {
   const std::vector<uint16_t> program = {0x2805, 0x0000, 0x1683, 0x3001, 0x0085, 0x1283,
                                          0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF,
                                          0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234,
                                          0x0186, 0x0A86, 0x2813, 0x0008, 0x3400, 0x0063};
   const std::vector<uint16_t> eeprom = {0x12, 0x34, 0x55, 0x55, 0x55, 0x55, 0xA0, 0x0F};
-  return FileOf(program, {0x0005, 0x000A}, ProtectedIf(protects, part, 0x3FF9), eeprom);
+  std::optional<std::pair<uint16_t, uint16_t>> retlw;
+  if (retlwBeforeLast) {
+    const auto beforeLast = static_cast<uint16_t>(part.Memory(Region::ProgramMemory).cells - 2);
+    retlw = {beforeLast, RetlwWord};
+  }
+  return FileOf(program, {0x0005, 0x000A}, ProtectedIf(protects, part, 0x3FF9), eeprom, retlw);
+}
+
+ChipContents StartChip(const Part& part, Start start, uint64_t seed) {
+  switch (start) {
+    case Start::Other:
+      return RandomChip(part, seed);
+    case Start::Blank:
+      return ChipContents(part);
+    case Start::Factory:
+      return FactoryChip(part);
+    case Start::NearBlank: {
+      ChipContents chip = FactoryChip(part);
+      chip.program[chip.program.size() - 2] = RetlwWord;
+      chip.eeprom[0] = 0x42;
+      return chip;
+    }
+  }
+  return ChipContents(part);
 }
 
 ChipContents RandomChip(const Part& part, uint64_t seed) {

@@ -11,7 +11,9 @@
 // failures, a false alarm (no fault injected, on a case that should
 // succeed). On a part with a factory calibration, every session, whatever
 // its exit code, is also judged on it: on the chip as found, or put back
-// from the state file by the next run. Exits 1 when any false success or
+// from the state file by the next run. On such a part, program and erase
+// sessions start on each chip of Starts (other words, blank, as the factory
+// left it, near-blank), each a row of its own ("program:blank"). Exits 1 when any false success or
 // lost calibration is found; the first of each row
 // is listed (up to --show, default 100) with the isp84-sim command line that
 // replays it.
@@ -19,6 +21,7 @@
 //   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
 //                [--only single|pairs|soak] [--seed N] [--threads N]
 //                [--files DIR] [--show N] [--part PART]... [--mode MODE]...
+//                [--start START]...
 //
 //   --stride N  one single fault in every N positions (default 64; --full 1)
 //   --pairs N   pairs per class, mode and part: all of them when there are
@@ -29,6 +32,8 @@
 //               for their replay (default /tmp/fault_matrix)
 //   --part PART, --mode MODE  only those parts, only those modes (program,
 //               protect, verify, verify-1bit, verify-nbits, read, erase)
+//   --start START  only those starts of program and erase sessions (other,
+//               blank, factory, near-blank)
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -103,11 +108,33 @@ struct Settings {
   int threads = 2;
   std::string files = "/tmp/fault_matrix";
   std::size_t show = 100;
-  std::vector<PartName> parts;     // every part of the table unless --part names some
-  std::vector<std::string> modes;  // every mode unless --mode names some
+  std::vector<PartName> parts;      // every part of the table unless --part names some
+  std::vector<std::string> modes;   // every mode unless --mode names some
+  std::vector<std::string> starts;  // every start unless --start names some
 
   bool Runs(const ModeCase& mode) const {
     return modes.empty() || std::ranges::find(modes, mode.name) != modes.end();
+  }
+  // A mode that writes starts on each chip; the others on a chip of the file.
+  bool Runs(const ModeCase& mode, const StartCase& start) const {
+    const bool writes = mode.mode == Mode::Program || mode.mode == Mode::Erase;
+    if (!writes) return start.start == Start::Other;
+    return starts.empty() || std::ranges::find(starts, start.name) != starts.end();
+  }
+};
+
+// A mode on a start, as its rows name it.
+struct RowCase {
+  ModeCase mode;
+  StartCase start;
+
+  // The other starts are for a part with a factory calibration, whose
+  // chips never start blank: on the others they are the chip of other words
+  // again, or one that nothing tells from an empty socket.
+  bool On(const Part& part) const { return start.start == Start::Other || part.calibration; }
+
+  std::string Name() const {
+    return start.start == Start::Other ? mode.name : std::string(mode.name) + ":" + start.name;
   }
 };
 
@@ -127,9 +154,10 @@ struct Finding {
 };
 
 // The case a mode starts from: the chip and file of its sessions.
-SessionCase BaseCase(const Part& part, const ModeCase& mode, const std::string& file,
+SessionCase BaseCase(const Part& part, const RowCase& row, const std::string& file,
                      int32_t changedWord, uint64_t seed) {
-  const ChipContents other = RandomChip(part, seed);
+  const ModeCase& mode = row.mode;
+  const ChipContents other = StartChip(part, row.start.start, seed);
   SessionCase c{.part = &part, .mode = mode.mode};
   if (mode.mode == Mode::Program) {
     c.file = file;
@@ -155,8 +183,10 @@ class Matrix {
   explicit Matrix(const Settings& settings) : settings_(settings) {}
 
   // Runs count sessions, the ith made by make, and adds the row.
-  void Run(const std::string& section, const std::string& kind, const ModeCase& mode,
+  void Run(const std::string& section, const std::string& kind, const RowCase& row,
            const PartName& part, int64_t count, const std::function<SessionCase(int64_t)>& make) {
+    const ModeCase& mode = row.mode;
+    const std::string name = row.Name();
     Tally tally;
     std::mutex mutex;
     std::atomic<int64_t> next = 0;
@@ -170,7 +200,7 @@ class Matrix {
           const std::lock_guard lock(mutex);
           if (findings_.size() < settings_.show) {
             findings_.push_back(
-                {what, section + " " + kind + " " + mode.name + " " + part.name, session});
+                {what, section + " " + kind + " " + name + " " + part.name, session});
           }
         };
         // The first of each row is listed, as far as --show allows.
@@ -196,14 +226,14 @@ class Matrix {
     for (int t = 1; t < settings_.threads; ++t) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();
-    std::printf("%-6s %-6s %-12s %-7s %9lld %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
-                kind.c_str(), mode.name, part.name.c_str(), static_cast<long long>(tally.sessions),
-                static_cast<long long>(tally.kept), static_cast<long long>(tally.failed),
-                static_cast<long long>(tally.falseSuccesses),
+    std::printf("%-6s %-6s %-20s %-7s %9lld %9lld %9lld %9lld %9lld %9lld\n", section.c_str(),
+                kind.c_str(), name.c_str(), part.name.c_str(),
+                static_cast<long long>(tally.sessions), static_cast<long long>(tally.kept),
+                static_cast<long long>(tally.failed), static_cast<long long>(tally.falseSuccesses),
                 static_cast<long long>(tally.falseAlarms),
                 static_cast<long long>(tally.calibrationsLost));
     std::fflush(stdout);
-    Tally& total = totals_[section + " " + kind + " " + mode.name];
+    Tally& total = totals_[section + " " + kind + " " + name];
     total.sessions += tally.sessions;
     total.kept += tally.kept;
     total.failed += tally.failed;
@@ -218,7 +248,7 @@ class Matrix {
   void PrintTotals() const {
     std::printf("\nall parts:\n");
     for (const auto& [row, tally] : totals_) {
-      std::printf("%-26s %10lld %9lld %9lld %9lld %9lld %9lld\n", row.c_str(),
+      std::printf("%-34s %10lld %9lld %9lld %9lld %9lld %9lld\n", row.c_str(),
                   static_cast<long long>(tally.sessions), static_cast<long long>(tally.kept),
                   static_cast<long long>(tally.failed),
                   static_cast<long long>(tally.falseSuccesses),
@@ -305,22 +335,36 @@ int64_t PositionInWindow(int64_t i, const Settings& settings, int64_t events) {
   return std::min(first + offset, events);
 }
 
-void PlacedSections(Matrix& matrix, const Settings& settings) {
+// Every row the settings run, modes first.
+std::vector<RowCase> Rows(const Settings& settings) {
+  std::vector<RowCase> rows;
   for (const ModeCase& mode : Modes) {
     if (!settings.Runs(mode)) continue;
+    for (const StartCase& start : Starts) {
+      if (settings.Runs(mode, start)) rows.push_back({mode, start});
+    }
+  }
+  return rows;
+}
+
+void PlacedSections(Matrix& matrix, const Settings& settings) {
+  for (const RowCase& row : Rows(settings)) {
+    const ModeCase& mode = row.mode;
     for (const PartName& part : settings.parts) {
-      const std::string file = SmallFile(*part.part, mode.protects);
-      const SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
+      if (!row.On(*part.part)) continue;
+      const std::string file =
+          SmallFile(*part.part, mode.protects, row.start.start == Start::Factory);
+      const SessionCase base = BaseCase(*part.part, row, file, SmallFileRunWord, settings.seed);
       const SessionOutcome clean = RunSessionCase(base);
       if ((clean.exitCode == 0) != ShouldSucceed(mode) ||
           clean.promiseKept != ShouldSucceed(mode)) {
-        std::printf("note: the clean %s session on the %s ends with %d\n", mode.name,
+        std::printf("note: the clean %s session on the %s ends with %d\n", row.Name().c_str(),
                     part.name.c_str(), clean.exitCode);
       }
       for (const FaultClass& fault : FaultClasses) {
         const int64_t events = clean.events.Of(fault.kind);
         if (settings.only.empty() || settings.only == "single") {
-          matrix.Run("single", fault.name, mode, part,
+          matrix.Run("single", fault.name, row, part,
                      (events + settings.stride - 1) / settings.stride, [&](int64_t i) {
                        SessionCase c = base;
                        c.placed = {{fault.kind, PositionInWindow(i, settings, events)}};
@@ -330,7 +374,7 @@ void PlacedSections(Matrix& matrix, const Settings& settings) {
         if (settings.only.empty() || settings.only == "pairs") {
           const auto pairs =
               PairsOfPositions(Passes(clean, fault.kind), settings.pairs, settings.seed);
-          matrix.Run("pairs", fault.name, mode, part, static_cast<int64_t>(pairs.size()),
+          matrix.Run("pairs", fault.name, row, part, static_cast<int64_t>(pairs.size()),
                      [&](int64_t i) {
                        SessionCase c = base;
                        const auto& [p, q] = pairs[static_cast<std::size_t>(i)];
@@ -348,11 +392,12 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
       static_cast<int64_t>(std::size(Rates) * std::size(FileStyles)) * settings.soak;
   uint64_t row = 0;
   for (const NoiseKind& kind : NoiseKinds) {
-    for (const ModeCase& mode : Modes) {
-      if (!settings.Runs(mode)) continue;
+    for (const RowCase& rowCase : Rows(settings)) {
+      const ModeCase& mode = rowCase.mode;
       for (const PartName& part : settings.parts) {
+        if (!rowCase.On(*part.part)) continue;
         ++row;
-        matrix.Run("soak", kind.name, mode, part, perRow, [&](int64_t i) {
+        matrix.Run("soak", kind.name, rowCase, part, perRow, [&](int64_t i) {
           const double rate = Rates[static_cast<std::size_t>(i) % std::size(Rates)];
           const FileStyle style =
               FileStyles[static_cast<std::size_t>(i) / std::size(Rates) % std::size(FileStyles)];
@@ -361,7 +406,7 @@ void SoakSection(Matrix& matrix, const Settings& settings) {
               (settings.seed * 1'000'003 + row) * 1'000'003 + static_cast<uint64_t>(i);
           const SoakFile file = MakeSoakFile(*part.part, style, seed, mode.protects);
           SessionCase c =
-              BaseCase(*part.part, mode, file.text,
+              BaseCase(*part.part, rowCase, file.text,
                        static_cast<int32_t>(seed % static_cast<uint64_t>(file.programWords)), seed);
           c.noise = {.read = kind.rates.read * rate,
                      .write = kind.rates.write * rate,
@@ -448,6 +493,10 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       good = std::ranges::any_of(
           Modes, [&](const ModeCase& mode) { return std::string_view(value) == mode.name; });
       if (good) settings.modes.emplace_back(value);
+    } else if (option == "--start") {
+      good = std::ranges::any_of(
+          Starts, [&](const StartCase& start) { return std::string_view(value) == start.name; });
+      if (good) settings.starts.emplace_back(value);
     } else if (option == "--files")
       settings.files = value;
     else if (option == "--only") {
@@ -475,10 +524,10 @@ int main(int argc, char** argv) {
                  "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
                  "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
                  "                    [--files DIR] [--show N] [--part PART]...\n"
-                 "                    [--mode MODE]...\n");
+                 "                    [--mode MODE]... [--start START]...\n");
     return 2;
   }
-  std::printf("%-6s %-6s %-12s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
+  std::printf("%-6s %-6s %-20s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
               "sessions", "exit0-ok", "failed", "false-ok", "false-alm", "cal-lost");
   Matrix matrix(settings);
   if (settings.only != "soak") PlacedSections(matrix, settings);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "device/calibration_read.h"
 #include "run/read_chip.h"
 #include "text/format.h"
 
@@ -86,43 +85,47 @@ bool CalibrationKeeper::TakeFromChip() {
   return proved_.has_value();
 }
 
-std::optional<CalibrationWords> CalibrationKeeper::ReadAlike() {
-  std::vector<CalibrationWords> reads;
+std::optional<CalibrationReading> CalibrationKeeper::ReadAlike() {
+  std::vector<CalibrationReading> reads;
   for (int read = 0; read < MostReads; ++read) {
     const CalibrationReading reading = ReadCalibration(programmer_.device, *part_.calibration);
-    // Out of step, it proves nothing, however many reads agree.
-    if (reading.deviceId != chip_.deviceId) continue;
-    const CalibrationWords& values = reading.values;
-    for (const CalibrationWords& earlier : reads) {
-      if (earlier == values) return values;
+    // Out of step, or not where it counted, it proves nothing, however many
+    // reads agree.
+    if (reading.deviceId != chip_.deviceId || !reading.InStep()) continue;
+    for (const CalibrationReading& earlier : reads) {
+      if (earlier.values == reading.values && earlier.firstWord == reading.firstWord) {
+        return reading;
+      }
     }
-    reads.push_back(values);
+    reads.push_back(reading);
   }
   return std::nullopt;
 }
 
 std::optional<CalibrationWords> CalibrationKeeper::ReadProved() {
-  const std::optional<CalibrationWords> alike = ReadAlike();
-  if (!alike || FactoryCalibration::IsRetlw(alike->osccal)) return alike;
+  const std::optional<CalibrationReading> alike = ReadAlike();
+  if (!alike) return std::nullopt;
+  if (alike->OsccalPlaced()) return alike->values;
   // A read whose counter a fault moved to the configuration space, in step,
   // reads its rows, none of which holds a RETLW: most of them blank, as an
-  // erased OSCCAL. Two such reads agree; two whole walks that agree, each
-  // proved where it stood, do not.
+  // erased OSCCAL. Two such reads agree, as do two that lag where OSCCAL
+  // reads as word 0; two whole walks that agree, each proved where it stood
+  // and its device ID the chip's, do not.
   const std::optional<ChipReading> reading = ReadChip(programmer_.device, part_, NoProgress);
-  if (!reading) return std::nullopt;
+  if (!reading || reading->deviceId != chip_.deviceId) return std::nullopt;
   return CalibrationIn(reading->chip);
 }
 
 bool CalibrationKeeper::Save() {
   // Already saved: a cut run's values, which this chip's cells no longer hold.
-  if (!part_.calibration || saved_) return true;
+  if (!part_.calibration || saved_ || overwriting_) return true;
   Console& console = programmer_.console;
   StateFiles& state = programmer_.platform.state;
   const std::string path = state.PathOf(FileName());
   // Another chip's values wait in the file; writing over them would lose them.
   if (const std::optional<std::string> waiting = state.Read(FileName())) {
     console.WriteLine("Calibration:        " + path +
-                      " holds another chip's, which it needs: not erasing. Put that chip in, "
+                      " holds another chip's, which it needs: not writing. Put that chip in, "
                       "or move the file away.");
     return false;
   }
@@ -130,19 +133,20 @@ bool CalibrationKeeper::Save() {
   const std::optional<CalibrationWords> read = proved_ ? proved_ : ReadProved();
   if (!read) {
     console.WriteLine(
-        "Calibration:        never read the same twice: not erasing. Try isp84 --check.");
+        "Calibration:        never read the same twice: not writing. Try isp84 --check.");
     return false;
   }
   if (request_.overwriteCalibration) {
     console.WriteLine("Calibration:        " + ValuesText(*read, *part_.calibration) +
                       " on the chip, overwritten by the file's");
+    overwriting_ = true;
     return true;
   }
   Keep(*read);
   const CalibrationWords& kept = *words_.KeptCalibration();
   if (const std::error_code error = state.Write(FileName(), StateText(part_, chip_, kept))) {
     console.WriteLine("Calibration:        could not be saved to " + path + ": " + error.message() +
-                      ", not erasing.");
+                      ", not writing.");
     return false;
   }
   saved_ = true;
@@ -180,10 +184,9 @@ bool CalibrationKeeper::Restore() {
 }
 
 int32_t CalibrationKeeper::ProtectionWord(int32_t configWord) const {
-  if (!part_.calibration || words_.KeptCalibration() || request_.overwriteCalibration) {
-    return configWord;
-  }
-  return configWord | part_.calibration->configBits;
+  const std::optional<CalibrationWords>& kept = words_.KeptCalibration();
+  if (!kept) return configWord;
+  return (configWord & ~part_.calibration->configBits) | kept->configBits;
 }
 
 void CalibrationKeeper::ShowRestored(ChipContents& chip) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "device/calibration_read.h"
 #include "device/word_programmer.h"
 #include "hexfile/chip_image.h"
 #include "run/programmer.h"
@@ -23,16 +24,19 @@ class CalibrationKeeper {
   // now on, unless the user asked for the file's; says so on one line.
   // False when no two agree.
   bool TakeFromChip();
-  // Before a bulk erase of program memory: proves the values by reading
-  // them alike twice and saves them, saying where. False, with a line,
-  // when they cannot be proved or saved: nothing may then be erased.
+  // Before the run's first write, an erase or not: a fault can send any
+  // write into the configuration space, where a program-only cycle clears
+  // band gap bits. Proves the values by reading them alike twice and saves
+  // them, saying where; once a run. False, with a line, when they cannot
+  // be proved or saved: nothing may then be written.
   bool Save();
   // After the erase: writes the values back and reads them alike twice.
   // False, with a line, when they do not read back. The state file stays
   // until Settle: a later write of the configuration word can still fail.
   bool Restore();
-  // The configuration word for the protection: calibration bits the run
-  // never proved written as 1s, which clear none.
+  // The configuration word for the protection, with the calibration bits
+  // kept: the file's were never laid into a word the run took before it
+  // proved them.
   int32_t ProtectionWord(int32_t configWord) const;
   // The chip as known after a restore: it holds the values saved.
   void ShowRestored(ChipContents& chip) const;
@@ -49,9 +53,10 @@ class CalibrationKeeper {
   bool Resume();
 
  private:
-  // Two reads of the calibration alike, each in step.
-  std::optional<CalibrationWords> ReadAlike();
-  // Those, unless they show no calibration: then two whole walks alike.
+  // Two reads of the calibration alike, each in step and where it counted.
+  std::optional<CalibrationReading> ReadAlike();
+  // Those, unless they cannot show OSCCAL in its place: then two whole
+  // walks alike, their device ID the chip's.
   std::optional<CalibrationWords> ReadProved();
   bool WriteAndReadBack(const CalibrationWords& values);
   void Keep(const CalibrationWords& values);
@@ -63,6 +68,7 @@ class CalibrationKeeper {
   const Request& request_;
   WordProgrammer& words_;
   bool saved_ = false;
+  bool overwriting_ = false;                // the user asked for the file's values
   std::optional<CalibrationWords> proved_;  // by TakeFromChip, before any write
 };
 

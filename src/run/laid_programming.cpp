@@ -101,7 +101,6 @@ std::optional<ChipContents> FromErase(const FileCells& file, DeviceCommands& dev
                                       CalibrationKeeper& keeper) {
   ChipContents chip = file.LaidOver(ChipContents(part));
   if (!HoldsProgramAndConfiguration(device, chip)) {
-    if (!keeper.Save()) return std::nullopt;
     console.Write("Erasing first: the file names every word the erase takes");
     const bool erased = EraseProgramMemoryAndIds(device, part, keeper, chip,
                                                  {Region::ProgramMemory, Region::IdLocation});
@@ -146,7 +145,6 @@ std::optional<Layered> PlanProgramOnly(const FileCells& file, DeviceCommands& de
         "IDs and config; choose all three (--regions).");
     return std::nullopt;
   }
-  if (erases.program && !keeper.Save()) return std::nullopt;
   if (erases.program || erases.eeprom) {
     console.Write(erases.program ? "Erasing first: the file sets bits only an erase sets"
                                  : "Erasing EE data first: the file sets bits only an erase sets");
@@ -189,11 +187,13 @@ std::optional<Layered> PlanRows(const FileCells& file, DeviceCommands& device, c
 int32_t LaidProgrammingPass(FileWords& file, WordProgrammer& words, DeviceCommands& device,
                             const Part& part, Console& console, CalibrationKeeper& keeper,
                             const RegionChoice& regions) {
-  // The calibration kept is proved before any cell is chosen by it.
+  // The calibration kept is proved before any cell is chosen by it, and
+  // saved before any is written.
   if (!keeper.TakeFromChip()) {
     ReportNeverAlike(console, "Programming:        ");
     return 1;
   }
+  if (!keeper.Save()) return 1;
   const FileCells cells(file, words, part);
   const std::optional<Layered> layered =
       part.writeScheme == WriteScheme::Rows

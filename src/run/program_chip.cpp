@@ -140,14 +140,18 @@ int ProgramChip(Programmer& programmer, const Request& request) {
   if (verified.outcome != Success) FailedAs(report, "verify", VerifyFailureText(verified));
 
   ReportConfiguration(device, console, part, verified.Osccal());
+  const bool protects = part.Protected(static_cast<uint16_t>(words.ConfigFromFile()));
+  if (protects) console.WriteLine("Code Protection requested by HEX file, protecting now...");
+  // The protection may be the run's first write.
+  const bool saved = !protects || keeper.Save();
   const int32_t lastWord = keeper.ProtectionWord(words.ConfigFromFile());
   const bool lockOutNow = lockOutLast && locksOut(lastWord);
   bool protectedAsAsked = true;
-  if (part.Protected(static_cast<uint16_t>(words.ConfigFromFile()))) {
-    console.WriteLine("Code Protection requested by HEX file, protecting now...");
+  if (protects) {
     // Read back with MCLR still on where the lock-out follows.
-    protectedAsAsked = ProtectAsAsked(device, console, part,
-                                      lockOutNow ? lastWord | part.config.mclrEnable : lastWord);
+    protectedAsAsked =
+        saved && ProtectAsAsked(device, console, part,
+                                lockOutNow ? lastWord | part.config.mclrEnable : lastWord);
     if (!protectedAsAsked) FailedAs(report, "protection", console.LastLine());
     // The protection wrote the configuration word after the verify's reading.
     verified.chip.reset();

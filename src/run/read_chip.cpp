@@ -67,7 +67,7 @@ ChipReading Agreed(ChipWalk walk, const std::vector<CellVotes>& votes) {
       walk.deviceId = *vote.settled;
     }
   }
-  return {walk.chip, Answered(walk)};
+  return {walk.chip, Answered(walk), walk.deviceId};
 }
 
 // The first whole walk proves every cell's position; later passes read

@@ -16,6 +16,8 @@ struct ChipReading {
   // Some cell or the device ID read other than blank: a chip drove the data
   // line. Without that, a blank chip cannot be told from an empty socket.
   bool answered;
+  // As the walks read it: a walk out of frame reads the pull-up's 3FFF there too.
+  uint16_t deviceId;
 };
 
 // Reads the chip until two reads of each judged cell and of the device ID

@@ -11,6 +11,7 @@
 
 #include "e2e/session.h"
 #include "hexfile/chip_image.h"
+#include "hexfile/hex_writer.h"
 #include "platform/text_object_file.h"
 #include "run/request.h"
 #include "sim/chip_map.h"
@@ -346,11 +347,12 @@ TEST(Calibration, NoFaultInTheProtectionsWriteLosesIt) {
 }
 
 // Latched bits counted from a calibration read's entry, the commands six
-// bits each, sent low bit first: bit 2 of the tenth increment (6), which
-// flipped makes a load (2), and bit 2 of the read of OSCCAL after 1,023
-// increments (4), which flipped makes Load Configuration (0).
-constexpr int64_t TenthIncrementsBit2 = 9 * 6 + 3;
-constexpr int64_t OsccalReadsBit2 = 1023 * 6 + 3;
+// bits each, sent low bit first, and the data frames sixteen: bit 2 of the tenth increment (6),
+// which flipped makes a load (2), and bit 2 of the read of OSCCAL after 1,023 increments (4), which
+// flipped makes Load Configuration (0). Each read first reads word 0: a command and a data frame,
+// 22 bits.
+constexpr int64_t TenthIncrementsBit2 = 22 + 9 * 6 + 3;
+constexpr int64_t OsccalReadsBit2 = 22 + 1023 * 6 + 3;
 
 struct AstrayCase {
   const char* name;
@@ -430,6 +432,148 @@ TEST(Calibration, AProtectionAfterNoProvedReadLeavesItAsItIs) {
   EXPECT_EQ(faulty.exitCode, 1);
   EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip));
   EXPECT_EQ(faulty.chip.program[0], 0x0000);  // nothing written
+}
+
+// The latched bit of every command in the trace whose line holds text, in
+// the trace's order, counted as --fault latch@N counts them: six bits a
+// command, sixteen more for each data frame, a load's or a read's, whose
+// clock edges the chip sees too; bits go low bit first.
+std::vector<int64_t> LatchedBits(const std::string& trace, std::string_view text, int bit) {
+  std::vector<int64_t> positions;
+  int64_t latched = 0;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" command ") == std::string::npos) continue;
+    if (line.find(text) != std::string::npos) positions.push_back(latched + 1 + bit);
+    latched += 6;
+    if (line.find(" load ") != std::string::npos || line.find(" read ") != std::string::npos) {
+      latched += 16;
+    }
+  }
+  return positions;
+}
+
+std::string TraceOf(const std::string& file, const ChipContents& chip, SimSettings settings = {}) {
+  const ScratchDirectory directory;
+  settings.traceFile = directory.File("trace");
+  MemoryStateFiles state;
+  ProgramRun(file, chip, settings, state);
+  return directory.Read("trace");
+}
+
+// Sixteen program words, nothing else: on a chip as it leaves the factory
+// the run erases nothing.
+std::string SixteenWords() {
+  const std::vector<uint16_t> words = {0x2805, 0x0000, 0x1683, 0x3001, 0x0085, 0x1283,
+                                       0x3FF0, 0x0186, 0x0A86, 0x2813, 0x0008, 0x3400,
+                                       0x0063, 0x1234, 0x0100, 0x3002};
+  std::string file;
+  AppendWords(file, 0x0000, words, 16);
+  AppendEndRecord(file);
+  return file;
+}
+
+// The calibration is on the chip as it started, or in the state file, from
+// which the next run puts it back; exit 0 only on a chip that holds the file.
+void ExpectKept(const SimRunOutcome& run, const std::string& file, MemoryStateFiles& state,
+                const std::string& where) {
+  if (run.exitCode == 0) {
+    EXPECT_TRUE(ChipHoldsFile(run.chip, file)) << where;
+    EXPECT_TRUE(state.files.empty()) << where;
+  }
+  if (KeepsFactoryCalibration(run.chip)) return;
+  ASSERT_FALSE(state.files.empty()) << where << ": lost";
+  const SimRunOutcome next = ProgramRun(file, run.chip, {}, state);
+  EXPECT_TRUE(KeepsFactoryCalibration(next.chip)) << where << ": not put back";
+}
+
+// A run that erases nothing saves before its first write too: a Load Data
+// that a fault makes Load Configuration (bit 1 of command 2) sends the
+// next words into the configuration space, where a program-only cycle ANDs
+// them into the band gap bits. Every bit of every Load Data is flipped.
+TEST(Calibration, NoFaultInALoadDataOfARunThatDoesNotEraseLosesIt) {
+  const std::string file = SixteenWords();
+  const ChipContents start = FactoryChip(Pic12f675);
+  const std::string trace = TraceOf(file, start);
+  int64_t sessions = 0;
+  for (int bit = 0; bit < 6; ++bit) {
+    const std::vector<int64_t> loads = LatchedBits(trace, "load program data", bit);
+    ASSERT_EQ(loads.size(), 16u);
+    for (const int64_t position : loads) {
+      ++sessions;
+      MemoryStateFiles state;
+      SimSettings settings;
+      settings.placedFaults = {{PlacedFault::Kind::Latch, position}};
+      ExpectKept(ProgramRun(file, start, settings, state), file, state,
+                 "latch@" + std::to_string(position));
+    }
+  }
+  EXPECT_EQ(sessions, 96);
+}
+
+struct LagCase {
+  const char* name;
+  const char* increment;  // the increment of each proving read that a fault loses
+  int bit;                // 0 or 3: command 6 becomes 7 or 14, which the chip ignores
+};
+
+class Lagging : public ::testing::TestWithParam<LagCase> {};
+
+// Both proving reads lag by one, lost an increment each, and read the RETLW
+// at 0x3FE, alike, as OSCCAL; their closing read, one on, is then OSCCAL,
+// not word 0, and shows it. The next two reads prove the values.
+TEST_P(Lagging, ReadsOneShortProveNothing) {
+  const LagCase& c = GetParam();
+  const std::string file = SixteenWords();
+  ChipContents start = FactoryChip(Pic12f675);
+  start.program[Osccal - 1] = 0x34AA;
+  const std::vector<int64_t> lost = LatchedBits(TraceOf(file, start), c.increment, c.bit);
+  ASSERT_GE(lost.size(), 2u);
+  SimSettings settings;
+  settings.placedFaults = {{PlacedFault::Kind::Latch, lost[0]},
+                           {PlacedFault::Kind::Latch, lost[1]}};
+  MemoryStateFiles state;
+  const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+  EXPECT_EQ(faulty.exitCode, 0);
+  EXPECT_TRUE(KeepsFactoryCalibration(faulty.chip)) << HexWordText(faulty.chip.program[Osccal]);
+  EXPECT_TRUE(state.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, Lagging,
+                         ::testing::Values(LagCase{"First", "increment address -> 0x0001", 0},
+                                           LagCase{"Middle", "increment address -> 0x0200", 3},
+                                           LagCase{"Late", "increment address -> 0x03F0", 0},
+                                           LagCase{"LastBit3", "increment address -> 0x03FF", 3},
+                                           LagCase{"LastBit0", "increment address -> 0x03FF", 0}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// Both proving reads moved into the configuration space read no RETLW, so
+// two whole walks decide; both lose their frame at their first command and
+// read the pull-up's 3FFF everywhere, the device ID too. They agree, and
+// prove nothing: the run writes nothing.
+TEST(Calibration, WalksThatReadThePullUpProveNothing) {
+  const std::string file = SixteenWords();
+  const ChipContents start = FactoryChip(Pic12f675);
+  const std::vector<int64_t> osccalReads =
+      LatchedBits(TraceOf(file, start), "read program data -> 0x3480 at 0x03FF", 2);
+  ASSERT_GE(osccalReads.size(), 2u);
+  SimSettings settings;
+  settings.placedFaults = {{PlacedFault::Kind::Latch, osccalReads[0]},
+                           {PlacedFault::Kind::Latch, osccalReads[1]}};
+  // The walks that follow, the entries that read EE data, each found in
+  // the run with the faults before it: a walk out of frame is shorter.
+  for (std::size_t walk = 0; walk < 2; ++walk) {
+    const TracedRun traced = TracedProgramRun(file, start, {"read EE data"}, settings);
+    ASSERT_GT(traced.entries.size(), walk);
+    settings.placedFaults.push_back(
+        {PlacedFault::Kind::ClockMinus,
+         traced.run.eventsAtVppRises[traced.entries[walk]].clockEdges + 3});
+  }
+  MemoryStateFiles state;
+  const SimRunOutcome faulty = ProgramRun(file, start, settings, state);
+  EXPECT_EQ(faulty.exitCode, 1);
+  EXPECT_EQ(faulty.chip, start);
+  EXPECT_TRUE(state.files.empty());
 }
 
 // The simulated chip is as strict as DS41191D.
