@@ -52,6 +52,33 @@ TEST(VddSwitch, ProgramsALockingConfigurationThatTheNextVppFirstRunReaches) {
   EXPECT_EQ(again.exitCode, 0) << again.screen;
 }
 
+// A switch that leaves VDD at its power-on reset level or above, at every
+// switch-off or at a later one alone, keeps the chip from its reset: the run
+// fails, and never says the chip holds the file.
+TEST(VddSwitch, ASwitchThatDoesNotCutFailsTheRun) {
+  struct Case {
+    double residual;
+    int64_t at;
+    int exitCode;
+  };
+  const double level = Pic16f628a.silicon.powerOnResetVolts;
+  const ChipContents start = Chip628a(LockingConfig, 0x3010);
+  const ChipContents wanted = Chip628a(MclrOnConfig, 0x3020);
+  for (const Case& c : {Case{level / 2, 0, 0}, Case{level, 0, 1}, Case{1.31, 0, 1},
+                        Case{2.40, 0, 1}, Case{2.40, 2, 1}}) {
+    SimSettings settings = WithSwitch();
+    settings.faults.residualVdd = c.residual;
+    settings.faults.residualAt = c.at;
+    const SessionResult run =
+        RunIsp84({"--vdd-switch", "-p", "16f628a", "PROG"}, ChipImageText(wanted), start, settings);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.residual << " V at " << c.at << "\n" << run.screen;
+    if (c.at == 0) {
+      EXPECT_EQ(run.chip, c.exitCode == 0 ? wanted : start) << c.residual;
+    }
+    EXPECT_EQ(run.lastData, RunValue) << c.residual;
+  }
+}
+
 // Accepted without the switch, the chip is programmed; no VDD-first run
 // reaches it again, and each says so rather than succeed.
 TEST(VddSwitch, AcceptedLockOutKeepsTheNextVddFirstRunOut) {
