@@ -105,6 +105,12 @@ ChipContents RandomChip(const Part& part, uint64_t seed) {
   return chip;
 }
 
+uint16_t LockingConfig(const Part& part, uint16_t config) {
+  const ConfigurationBits& bits = part.config;
+  return static_cast<uint16_t>((config & ~(bits.mclrEnable | bits.oscillator)) |
+                               bits.internalOscillators.front());
+}
+
 SoakFile MakeSoakFile(const Part& part, FileStyle style, uint64_t seed, bool protects) {
   std::mt19937_64 random(seed);
   const auto words = static_cast<std::size_t>(part.Memory(Region::ProgramMemory).cells);

@@ -39,6 +39,10 @@ inline constexpr StartCase Starts[] = {{"other", Start::Other},
                                        {"near-blank", Start::NearBlank}};
 ChipContents StartChip(const Part& part, Start start, uint64_t seed);
 
+// The configuration word of a chip that runs its own program from the
+// internal oscillator with MCLR off: only a Vpp-first entry reaches it.
+uint16_t LockingConfig(const Part& part, uint16_t config);
+
 enum class FileStyle { RandomCells, SmallProgram, ReadImage, LongRuns };
 inline constexpr FileStyle FileStyles[] = {FileStyle::RandomCells, FileStyle::SmallProgram,
                                            FileStyle::ReadImage, FileStyle::LongRuns};

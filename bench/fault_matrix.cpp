@@ -1,6 +1,7 @@
 // The fault matrix: whole sessions in-process, in simulated time, with one
 // fault placed at every position of a small session, with two faults in two
-// different passes, and with random noise, over every part and the modes
+// different passes, with a VDD switch that does not cut (on the parts
+// entered Vpp first), and with random noise, over every part and the modes
 // program (with a file that leaves protection off, and with one that asks
 // for it, which the run writes last), --verify (on a chip that holds the
 // file, and on one that differs from it in one bit or in many bits of one
@@ -19,13 +20,16 @@
 // replays it.
 //
 //   fault_matrix [--full] [--stride N] [--pairs N] [--soak N]
-//                [--only single|pairs|soak] [--seed N] [--threads N]
+//                [--only single|pairs|resid|soak] [--seed N] [--threads N]
 //                [--files DIR] [--show N] [--part PART]... [--mode MODE]...
 //                [--start START]...
 //
 //   --stride N  one single fault in every N positions (default 64; --full 1)
 //   --pairs N   pairs per class, mode and part: all of them when there are
 //               no more, else a seeded sample of N (default 200; --full 100000)
+//   --only resid  only the VDD switch that does not cut: on the parts
+//               entered Vpp first, a chip that runs with MCLR off and VDD
+//               left at a residual at every switch-off or at one
 //   --soak N    noisy sessions per kind, rate, file style, mode and part
 //               (default 1; --full 40)
 //   --files DIR where the files of the listed false successes are written
@@ -39,6 +43,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +76,7 @@ struct ModeCase {
   Mode mode;
   uint16_t change;        // Verify: the bits of one file word the chip holds flipped
   bool protects = false;  // Program: the file asks for protection, written last
+  bool mustFail = false;  // a fault no run can get past, such as a chip never reached
 };
 constexpr ModeCase Modes[] = {{"program", Mode::Program, 0},
                               {"protect", Mode::Program, 0, true},
@@ -175,7 +181,7 @@ SessionCase BaseCase(const Part& part, const RowCase& row, const std::string& fi
 }
 
 bool ShouldSucceed(const ModeCase& mode) {
-  return mode.change == 0;
+  return mode.change == 0 && !mode.mustFail;
 }
 
 class Matrix {
@@ -387,6 +393,39 @@ void PlacedSections(Matrix& matrix, const Settings& settings) {
   }
 }
 
+// A VDD switch that does not cut: on each part entered Vpp first, a chip
+// that runs its own program with MCLR off, with VDD kept at each residual at
+// every switch-off and at each one alone. Below the power-on reset level
+// the run must succeed; from it on the chip is not reached, and the run must
+// fail, never succeed.
+void ResidualSection(Matrix& matrix, const Settings& settings) {
+  for (const ModeCase& mode : Modes) {
+    // A chip that holds the file cannot lock it out: verify has no such case.
+    if (!settings.Runs(mode) || mode.mode == Mode::Verify) continue;
+    for (const PartName& part : settings.parts) {
+      if (part.part->entry != Entry::VppFirst) continue;
+      const std::string file = SmallFile(*part.part, mode.protects);
+      SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
+      base.vddSwitch = true;
+      base.chip->config = LockingConfig(*part.part, base.chip->config);
+      const auto switchOffs = static_cast<int64_t>(RunSessionCase(base).eventsAtVppRises.size());
+      const double level = part.part->silicon.powerOnResetVolts;
+      for (const double residual : {level / 2, level, 1.31, 2.40}) {
+        char kind[16];
+        std::snprintf(kind, sizeof kind, "%.3gV", residual);
+        const ModeCase judged = {mode.name, mode.mode, mode.change, mode.protects,
+                                 residual >= level};
+        // Position 0 is every switch-off; one past the last finds none.
+        matrix.Run("resid", kind, judged, part, switchOffs + 2, [&](int64_t at) {
+          SessionCase c = base;
+          c.faults = {.residualVdd = residual, .residualAt = at};
+          return c;
+        });
+      }
+    }
+  }
+}
+
 void SoakSection(Matrix& matrix, const Settings& settings) {
   const int64_t perRow =
       static_cast<int64_t>(std::size(Rates) * std::size(FileStyles)) * settings.soak;
@@ -436,6 +475,12 @@ std::string Replay(const Finding& finding, std::size_t number, const std::string
   std::string line =
       "cp " + stem + ".chip.hex chip.hex && isp84-sim --socket " + part + " --chip chip.hex";
   for (const PlacedFault& fault : c.placed) line += " --fault " + FaultText(fault);
+  if (c.faults.residualVdd > 0) {
+    char residual[64];
+    std::snprintf(residual, sizeof residual, " --residual-vdd %g@%lld", c.faults.residualVdd,
+                  static_cast<long long>(c.faults.residualAt));
+    line += c.faults.residualAt != 0 ? residual : std::string(residual, std::strchr(residual, '@'));
+  }
   char noise[128];
   const std::pair<const char*, double> rates[] = {
       {"read", c.noise.read}, {"write", c.noise.write}, {"clock", c.noise.clock}};
@@ -446,6 +491,7 @@ std::string Replay(const Finding& finding, std::size_t number, const std::string
   }
   if (c.noise.Any()) line += " --seed " + std::to_string(c.noise.seed);
   line += std::string(" -- -p ") + part;
+  if (c.vddSwitch) line += " --vdd-switch";
   if (c.mode == Mode::Program) line += " " + stem + ".hex";
   if (c.mode == Mode::Verify) line += " --verify " + stem + ".hex";
   if (c.mode == Mode::Read) line += " --read read.hex --force";
@@ -501,7 +547,8 @@ bool ParseSettings(int argc, char** argv, Settings& settings) {
       settings.files = value;
     else if (option == "--only") {
       settings.only = value;
-      good = settings.only == "single" || settings.only == "pairs" || settings.only == "soak";
+      good = settings.only == "single" || settings.only == "pairs" || settings.only == "resid" ||
+             settings.only == "soak";
     } else {
       good = false;
     }
@@ -522,7 +569,7 @@ int main(int argc, char** argv) {
   if (!ParseSettings(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: fault_matrix [--full] [--stride N] [--pairs N] [--soak N]\n"
-                 "                    [--only single|pairs|soak] [--seed N] [--threads N]\n"
+                 "                    [--only single|pairs|resid|soak] [--seed N] [--threads N]\n"
                  "                    [--files DIR] [--show N] [--part PART]...\n"
                  "                    [--mode MODE]... [--start START]...\n");
     return 2;
@@ -530,7 +577,10 @@ int main(int argc, char** argv) {
   std::printf("%-6s %-6s %-20s %-7s %9s %9s %9s %9s %9s %9s\n", "test", "class", "mode", "part",
               "sessions", "exit0-ok", "failed", "false-ok", "false-alm", "cal-lost");
   Matrix matrix(settings);
-  if (settings.only != "soak") PlacedSections(matrix, settings);
+  if (settings.only.empty() || settings.only == "single" || settings.only == "pairs") {
+    PlacedSections(matrix, settings);
+  }
+  if (settings.only.empty() || settings.only == "resid") ResidualSection(matrix, settings);
   if (settings.only.empty() || settings.only == "soak") SoakSection(matrix, settings);
 
   matrix.PrintTotals();

@@ -46,6 +46,8 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
   SimSettings settings;
   settings.noise = c.noise;
   settings.placedFaults = c.placed;
+  settings.vddSwitch = c.vddSwitch;
+  settings.faults = c.faults;
   TextObjectFile objectFile(c.file);
   testing::MemoryFileWriter files;
   testing::MemoryStateFiles state;
@@ -55,7 +57,8 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
       .mode = c.mode,
       .file = named ? std::optional<std::string>(c.mode == Mode::Read ? ReadFile : "chip")
                     : std::nullopt,
-      .part = c.part};
+      .part = c.part,
+      .vddSwitch = c.vddSwitch};
   const testing::SimRunOutcome run = testing::RunSimulated({.settings = settings,
                                                             .chip = start,
                                                             .objectFile = &objectFile,
@@ -64,7 +67,8 @@ SessionOutcome RunSessionCase(const SessionCase& c) {
                                                            request);
   SessionOutcome outcome;
   outcome.exitCode = run.exitCode;
-  outcome.faults = run.noiseFaults;
+  // A residual VDD that keeps the chip from its power-on reset counts as a fault.
+  outcome.faults = run.noiseFaults + (c.faults.residualVdd >= c.part->silicon.powerOnResetVolts);
   outcome.promiseKept = c.mode == Mode::Read    ? FileHoldsChip(files, run.chip)
                         : c.mode == Mode::Erase ? EveryCellBlank(run.chip, start)
                                                 : testing::ChipHoldsFile(run.chip, c.file);

@@ -22,6 +22,10 @@ struct SessionCase {
   std::optional<ChipContents> chip{};  // as the chip starts; blank when absent
   NoiseRates noise{};
   std::vector<PlacedFault> placed{};
+  // The board switches the chip's VDD (--vdd-switch), and the circuit's
+  // faults: a switch that does not cut among them.
+  bool vddSwitch = false;
+  CircuitFaults faults{};
 };
 
 struct SessionOutcome {

@@ -22,16 +22,19 @@ for board in "${boards[@]}"; do
   diff -u "$board.bom" "$out/$board.bom" || { echo "$board.bom is not the parts list of $board.sch" >&2; exit 1; }
 done
 
-# Each deck runs on the netlist, with the port's high level set to 3.3 V or 5 V.
-simulate() {  # deck, port high
-  local run="$out/$1-$2"
+# Each deck runs on a netlist (default the board's), with the port's high level
+# set to 3.3 V or 5 V; a row of a table names its run and figures, and gives
+# the deck's other parameters.
+simulate() {  # deck, port high, [row, netlist, parameters]
+  local row=${3:-} net=${4:-$out/programmer.net}
+  local run="$out/$1-$2${row:+-$row}"
   mkdir -p "$run"
   cp bench/port.inc "$run/"
-  { cat "$out/programmer.net"; echo ".param vh=$2"; cat "bench/$1.cir"; } >"$run/$1.cir"
+  { cat "$net"; echo ".param vh=$2 ${5:-}"; cat "bench/$1.cir"; } >"$run/$1.cir"
   # ngspice's exit status reports its notes too: a figure it did not write is a miss below.
   (cd "$run" && rm -f results.txt sweep.txt && ngspice -b "$1.cir" >"$1.log" 2>&1) || true
   if grep -qi "^error" "$run/$1.log"; then grep -i "^error" "$run/$1.log" >&2; fi
-  if [[ -f "$run/results.txt" ]]; then sed "s/^/$2 /" "$run/results.txt"; fi
+  if [[ -f "$run/results.txt" ]]; then sed "s/^/$2 ${row:+${row}_}/" "$run/results.txt"; fi
   if [[ -f "$run/sweep.txt" ]]; then sed "s/^/$2 sweep /" "$run/sweep.txt"; fi
 }
 simulate vpp 3.3 >"$out/vpp.txt" &
@@ -44,8 +47,24 @@ simulate lines 5 >"$out/lines5.txt" &
 simulate vdd 3.3 >"$out/vdd.txt" &
 wait
 
+# VDD through the off time of a Vpp-first entry, at each target load (row,
+# capacitance, resistance), on the board and on a variant whose U3 takes D3
+# and D4 straight from the diodes, as the board did before R24: the variant
+# must fail. The oscillator has no part in it and would only slow the run.
+sed '/^XU4 /d' "$out/programmer.net" >"$out/vddoff.net"
+sed 's/^\(R24 [^ ]* [^ ]*\) .*/\1 1m/' "$out/vddoff.net" >"$out/backfeed.net"
+grep -q '^R24 .* 1m$' "$out/backfeed.net" || { echo "no R24 in the netlist to short" >&2; exit 1; }
+offrows=("chip 10u 1Meg board" "chip_small_c 100n 1Meg board" "load_100mA 10u 50 board" "backfeed 10u 1Meg backfeed")
+for port in 3.3 5; do
+  for entry in "${offrows[@]}"; do
+    read -r row c r net <<<"$entry"
+    simulate vddoff "$port" "$row" "$out/$net.net" "cl=$c rl=$r" >"$out/vddoff-$port-$row.txt" &
+  done
+  wait
+done
+
 # Figure, its requirement, and the table in docs/hardware.md.
-cat "$out"/vpp.txt "$out"/sweep*.txt "$out"/lines*.txt "$out"/vdd.txt | awk -v table="$out/results.md" '
+cat "$out"/vpp.txt "$out"/sweep*.txt "$out"/lines*.txt "$out"/vdd.txt "$out"/vddoff-*.txt | awk -v table="$out/results.md" '
   function need(port, key, lo, hi, scale, unit, what, req,    v, shown, ok) {
     if (!((port, key) in fig)) { print "FAIL " what ": not measured"; bad++; return }
     v = fig[port, key] * scale
@@ -107,6 +126,17 @@ cat "$out"/vpp.txt "$out"/sweep*.txt "$out"/lines*.txt "$out"/vdd.txt | awk -v t
     need("3.3", "vdd_rise", 0, 80, 1e3, "ms", "target VDD rise 10-90 %, 10 uF", "<= 80 ms (0.05 V/ms for the power-on reset)")
     need("3.3", "vdd_off", 0, 0.2, 1, "V", "target VDD off (D6 clear)", "<= 0.2 V")
     need("3.3", "vdd_off_after", 0, 0.2, 1, "V", "target VDD 6 ms after D6 clears", "<= 0.2 V")
+    # The power-on reset needs VDD to start from VSS (D003 VPOR): 0.1 V is taken for it.
+    for (p = 0; p < 2; p++) {
+      port = p ? "5" : "3.3"
+      need(port, "chip_end90", 0, 0.1, 1, "V", "target VDD after 100 ms of 90, chip alone, 10 uF", "<= 0.1 V")
+      need(port, "chip_max88", 0, 0.1, 1, "V", "target VDD through 88, chip alone, 10 uF", "<= 0.1 V")
+      need(port, "chip_small_c_end90", 0, 0.1, 1, "V", "target VDD after 100 ms of 90, chip alone, 100 nF", "<= 0.1 V")
+      need(port, "chip_small_c_max88", 0, 0.1, 1, "V", "target VDD through 88, chip alone, 100 nF", "<= 0.1 V")
+      need(port, "load_100mA_end90", 0, 0.1, 1, "V", "target VDD after 100 ms of 90, 100 mA, 10 uF", "<= 0.1 V")
+      need(port, "load_100mA_max88", 0, 0.1, 1, "V", "target VDD through 88, 100 mA, 10 uF", "<= 0.1 V")
+      need(port, "backfeed_max88", 0.1, 5.25, 1, "V", "variant without R24: target VDD through 88", "> 0.1 V: the check sees it")
+    }
     if (bad) { print bad " requirement(s) missed"; exit 1 }
     print "every requirement met"
   }'

@@ -201,6 +201,10 @@ struct Silicon {
   // A bulk erase with the address counter in the configuration space erases
   // the ID locations too, never the configuration word (DS30262E 2.3.1.9).
   bool bulkEraseTakesIdsInConfigurationSpace;
+  // VDD must fall below this for its next rise to give a power-on reset: the
+  // data sheets' VPOR, "VDD start voltage to ensure internal Power-on Reset
+  // signal", is VSS (DS35007, DS40044, DS41190, DS39582), taken as 0.1 V.
+  double powerOnResetVolts = 0.1;
 };
 
 // Values the factory writes into cells that a bulk erase takes: the

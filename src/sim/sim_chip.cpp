@@ -51,9 +51,14 @@ void SimChip::MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh
   }
 }
 
-void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh) {
+void SimChip::PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh, double offVolts) {
   Settle(now);
   if (on == powered_) {
+    return;
+  }
+  if (!on && offVolts >= part_.silicon.powerOnResetVolts) {
+    Note(now, "power off to %.2f V: too high for a power-on reset, the chip keeps its state",
+         offVolts);
     return;
   }
   powered_ = on;

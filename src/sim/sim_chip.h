@@ -38,8 +38,10 @@ class SimChip {
   void MclrChanged(int64_t now, Mclr level, bool clockHigh, bool dataHigh);
   // The board's switched VDD. Off, the chip does nothing; on, it enters
   // programming mode where MCLR already stands at Vpp with clock and data
-  // low (Vpp first), else it runs its own program.
-  void PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh);
+  // low (Vpp first), else it runs its own program. Switched off to
+  // offVolts at or above its power-on reset level, the chip keeps its state
+  // and the rise after it is no power-up.
+  void PowerChanged(int64_t now, bool on, bool clockHigh, bool dataHigh, double offVolts = 0);
   void ClockRose(int64_t now);
   void ClockFell(int64_t now, bool dataHigh);
 

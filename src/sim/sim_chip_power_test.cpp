@@ -12,9 +12,9 @@ namespace {
 
 // A PIC16F628A on a board that switches its VDD on D6, or not.
 struct PowerBench {
-  PowerBench(const ChipContents& start, bool vddSwitch)
+  PowerBench(const ChipContents& start, bool vddSwitch, CircuitFaults faults = {})
       : chip(start, StuckCells(*start.part, {}), nullptr),
-        circuit(clock, oscillator, &chip, {}, {}, nullptr, {}, vddSwitch),
+        circuit(clock, oscillator, &chip, faults, {}, nullptr, {}, vddSwitch),
         driver(circuit, clock) {}
 
   void Write(std::initializer_list<uint8_t> values) {
@@ -113,6 +113,37 @@ TEST(SwitchedVdd, AWordProgrammedRulesTheChipOnceItLeavesProgrammingMode) {
     bench.Write(c.entry);
     EXPECT_EQ(bench.chip.record().programmingEntries, 1 + c.entries) << c.name;
     EXPECT_EQ(bench.chip.contents().config, c.config & Pic16f628a.config.implemented) << c.name;
+  }
+}
+
+// A switch that leaves VDD at the residual: below the power-on reset level
+// the chip resets and Vpp first reaches it; at the level or above it keeps
+// running its own program, MCLR off, and no entry reaches it.
+TEST(SwitchedVdd, AResidualAtThePowerOnResetLevelKeepsTheChipOut) {
+  struct Case {
+    double residual;
+    int64_t at;
+    int entries;  // of two Vpp-first entries, one after the other
+  };
+  const double level = Pic16f628a.silicon.powerOnResetVolts;
+  const Case cases[] = {
+      {0, 0, 2},
+      {level - 0.01, 0, 2},
+      {level, 0, 0},
+      {1.31, 0, 0},
+      {2.40, 0, 0},
+      // At the second switch-off only: the first entry's power-up holds the
+      // chip, whose program the second then finds running.
+      {2.40, 2, 1},
+      {2.40, 3, 2},
+  };
+  for (const Case& c : cases) {
+    PowerBench bench(LockedOut(), true, {.residualVdd = c.residual, .residualAt = c.at});
+    bench.Write(VppFirst);
+    bench.Write({RunValue});
+    bench.Write(VppFirst);
+    EXPECT_EQ(bench.chip.record().programmingEntries, c.entries)
+        << c.residual << " V at switch-off " << c.at;
   }
 }
 

@@ -22,7 +22,10 @@ void BasicSimCircuit<Time>::WriteData(uint8_t value) {
       chip_->MclrChanged(now, mclr, clockHigh, DataLineLevel());
     }
     if (vddSwitch_ && (changed & VddLine) != 0) {
-      chip_->PowerChanged(now, (value & VddLine) != 0, clockHigh, DataLineLevel());
+      const bool on = (value & VddLine) != 0;
+      const bool residual = !on && (++switchOffs_ == faults_.residualAt || faults_.residualAt == 0);
+      chip_->PowerChanged(now, on, clockHigh, DataLineLevel(),
+                          residual ? faults_.residualVdd : 0.0);
     }
     if ((changed & ClockLine) != 0) {
       const bool sample = clockHigh && (value & ReleaseLine) != 0;

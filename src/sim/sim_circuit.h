@@ -78,6 +78,7 @@ class BasicSimCircuit final : public Port {
   SocketSequence* sequence_ = nullptr;
   CircuitFaults faults_;
   bool vddSwitch_;
+  int64_t switchOffs_ = 0;  // of the chip's VDD, counted for a placed residual
   uint8_t data_ = 0;
   Mclr mclr_ = Mclr::Supply;
   bool dataLine_ = false;

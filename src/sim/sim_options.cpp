@@ -269,6 +269,29 @@ bool TakeNoVpp(std::string_view, SimSettings& settings, std::string&) {
   return true;
 }
 
+// V or V@N: the volts a switched-off VDD keeps, at every switch-off or the Nth.
+bool TakeResidualVdd(std::string_view text, SimSettings& settings, std::string& error) {
+  const std::size_t at = text.find('@');
+  const std::string_view number = text.substr(0, at);
+  double volts = -1;
+  const auto [end, status] = std::from_chars(number.data(), number.data() + number.size(), volts);
+  std::optional<int64_t> position = 0;
+  if (at != std::string_view::npos) {
+    position = ParseNumber<int64_t>(text.substr(at + 1), 10);
+    if (position && *position < 1) position.reset();
+  }
+  // Written so that NaN fails too; more than the 5 V supply is no residual.
+  if (number.empty() || status != std::errc() || end != number.data() + number.size() ||
+      !(volts >= 0 && volts <= 5) || !position) {
+    error = "--residual-vdd needs V or V@N, V volts from 0 to 5, N from 1, got '" +
+            std::string(text) + "'";
+    return false;
+  }
+  settings.faults.residualVdd = volts;
+  settings.faults.residualAt = *position;
+  return true;
+}
+
 bool CheckSettings(const SimSettings& settings, std::string& error) {
   if (!settings.socketSequence.empty() &&
       (!settings.chipFile.empty() || settings.noChip || settings.protect)) {
@@ -298,6 +321,12 @@ constexpr Option<SimSettings> SimOptions[] = {
     {{"--data-line", "FAULT", "stuck-low or stuck-high: the data line reads so always"},
      TakeDataLine},
     {{"--no-vpp", "", "MCLR never reaches the programming voltage"}, TakeNoVpp},
+    {{"--residual-vdd", "V",
+      "a VDD switch that does not cut (with isp84's --vdd-switch):\n"
+      "the chip keeps V volts while its VDD is off; V@N: at the\n"
+      "Nth switch-off only. From the chip's power-on reset level\n"
+      "(0.1 V) up, the chip keeps its state and does not reset"},
+     TakeResidualVdd},
     {{"--stuck", "ADDR=VALUE",
       "the cell at word address ADDR always reads VALUE (both\n"
       "hexadecimal); repeatable"},

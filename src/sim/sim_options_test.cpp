@@ -113,6 +113,9 @@ struct BadCase {
 constexpr const char* FaultUsage =
     "--fault needs KIND@N, KIND one of latch, read, clock+ or clock-, N from 1, got ";
 
+constexpr const char* ResidualUsage =
+    "--residual-vdd needs V or V@N, V volts from 0 to 5, N from 1, got ";
+
 class SimOptionsBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SimOptionsBad, IsAnErrorThatSaysWhy) {
@@ -182,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fault", "read@0"}, FaultUsage + std::string("'read@0'")},
         BadCase{{"--fault", "latch@-3"}, FaultUsage + std::string("'latch@-3'")},
         BadCase{{"--fault", "clock+@"}, FaultUsage + std::string("'clock+@'")},
+        BadCase{{"--residual-vdd", "5.1"}, ResidualUsage + std::string("'5.1'")},
+        BadCase{{"--residual-vdd", "-0.1"}, ResidualUsage + std::string("'-0.1'")},
+        BadCase{{"--residual-vdd", "nan"}, ResidualUsage + std::string("'nan'")},
+        BadCase{{"--residual-vdd", "1.3V"}, ResidualUsage + std::string("'1.3V'")},
+        BadCase{{"--residual-vdd", "1@0"}, ResidualUsage + std::string("'1@0'")},
+        BadCase{{"--residual-vdd", "@2"}, ResidualUsage + std::string("'@2'")},
+        BadCase{{"--residual-vdd", "1@"}, ResidualUsage + std::string("'1@'")},
         BadCase{{"--seed", "-1"}, "--seed needs a whole number, got '-1'"},
         BadCase{{"--seed", "0x10"}, "--seed needs a whole number, got '0x10'"},
         BadCase{{"--socket", "16cr84"},
@@ -216,6 +226,21 @@ TEST(SimOptions, FaultPlacesEachKindAndRepeats) {
     placed.emplace_back(fault.kind, fault.position);
   }
   EXPECT_EQ(placed, expected);
+}
+
+TEST(SimOptions, ResidualVddTakesVoltsAtEverySwitchOffOrTheNth) {
+  struct Case {
+    const char* value;
+    double volts;
+    int64_t at;
+  };
+  for (const Case& c :
+       {Case{"1.31", 1.31, 0}, Case{"0", 0, 0}, Case{"5", 5, 0}, Case{"2.4@3", 2.4, 3}}) {
+    const SimCommandLine line = Parse({"--residual-vdd", c.value});
+    ASSERT_EQ(line.action, Action::Run) << line.error;
+    EXPECT_EQ(line.settings.faults.residualVdd, c.volts) << c.value;
+    EXPECT_EQ(line.settings.faults.residualAt, c.at) << c.value;
+  }
 }
 
 struct NoiseCase {
@@ -275,6 +300,10 @@ TEST(SimOptions, UsageShowsEachOptionInOneColumn) {
             "                       milliseconds of simulated time)\n"
             "  --data-line FAULT    stuck-low or stuck-high: the data line reads so always\n"
             "  --no-vpp             MCLR never reaches the programming voltage\n"
+            "  --residual-vdd V     a VDD switch that does not cut (with isp84's --vdd-switch):\n"
+            "                       the chip keeps V volts while its VDD is off; V@N: at the\n"
+            "                       Nth switch-off only. From the chip's power-on reset level\n"
+            "                       (0.1 V) up, the chip keeps its state and does not reset\n"
             "  --stuck ADDR=VALUE   the cell at word address ADDR always reads VALUE (both\n"
             "                       hexadecimal); repeatable\n"
             "  --noise KIND=RATE    a noisy cable: the chance per event of a fault, KIND read\n"

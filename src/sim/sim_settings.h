@@ -20,6 +20,10 @@ struct CircuitFaults {
   enum class DataLine { Sound, StuckLow, StuckHigh };
   DataLine dataLine = DataLine::Sound;  // stuck: it reads so whatever drives it
   bool noVpp = false;                   // MCLR never reaches the programming voltage
+  // A VDD switch that does not cut: the volts the chip keeps while VDD is
+  // switched off, at the residualAt-th switch-off only, or at every one (0).
+  double residualVdd = 0;
+  int64_t residualAt = 0;
 };
 
 // Noise on the cable, as the chance of a fault per event, drawn from a

@@ -149,5 +149,55 @@ TEST(VddSwitch, EveryModeFindsALockedChipUnnamed) {
   }
 }
 
+// A switch that leaves VDD at its power-on reset level or above, at every
+// switch-off or at a later one alone, keeps the chip from its reset: the run
+// fails, and never says the chip holds the file.
+TEST(VddSwitch, ASwitchThatDoesNotCutFailsTheRun) {
+  struct Case {
+    double residual;
+    int64_t at;
+    int exitCode;
+  };
+  const double level = Pic16f628a.silicon.powerOnResetVolts;
+  const ChipContents start = Chip628a(LockingConfig, 0x3010);
+  const ChipContents wanted = Chip628a(MclrOnConfig, 0x3020);
+  for (const Case& c : {Case{level / 2, 0, 0}, Case{level, 0, 1}, Case{1.31, 0, 1},
+                        Case{2.40, 0, 1}, Case{2.40, 2, 1}}) {
+    SimSettings settings = WithSwitch();
+    settings.faults.residualVdd = c.residual;
+    settings.faults.residualAt = c.at;
+    const SessionResult run =
+        RunIsp84({"--vdd-switch", "-p", "16f628a", "PROG"}, ChipImageText(wanted), start, settings);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.residual << " V at " << c.at << "\n" << run.screen;
+    if (c.at == 0) {
+      EXPECT_EQ(run.chip, c.exitCode == 0 ? wanted : start) << c.residual;
+    }
+    EXPECT_EQ(run.lastData, RunValue) << c.residual;
+  }
+}
+
+// Accepted without the switch, the chip is programmed; no VDD-first run
+// reaches it again, and each says so rather than succeed.
+TEST(VddSwitch, AcceptedLockOutKeepsTheNextVddFirstRunOut) {
+  const ChipContents locking = Chip628a(LockingConfig, 0x3010);
+  const SessionResult accepted =
+      RunIsp84({"--accept-lockout", "PROG"}, ChipImageText(locking), ChipContents(Pic16f628a));
+  EXPECT_EQ(accepted.exitCode, 0) << accepted.screen;
+  EXPECT_EQ(accepted.chip, locking);
+
+  const std::string other = ChipImageText(Chip628a(MclrOnConfig, 0x3020));
+  const SessionResult named = RunIsp84({"-p", "16f628a", "PROG"}, other, accepted.chip);
+  EXPECT_EQ(named.exitCode, 1);
+  EXPECT_NE(named.screen.find("No PIC16F628A device ID at 2006 (read 3FFF): a chip set to run "
+                              "with MCLR off is reached only Vpp first, with the VDD switch "
+                              "(--vdd-switch); else check the part and the link, exiting.\n"),
+            std::string::npos)
+      << named.screen;
+  EXPECT_EQ(named.chip, locking);
+  const SessionResult unnamed = RunIsp84({"PROG"}, other, accepted.chip);
+  EXPECT_EQ(unnamed.exitCode, 1) << unnamed.screen;
+  EXPECT_EQ(unnamed.chip, locking);
+}
+
 }  // namespace
 }  // namespace isp84::testing
