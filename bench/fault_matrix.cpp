@@ -405,7 +405,9 @@ void ResidualSection(Matrix& matrix, const Settings& settings) {
     for (const PartName& part : settings.parts) {
       if (part.part->entry != Entry::VppFirst) continue;
       const std::string file = SmallFile(*part.part, mode.protects);
-      SessionCase base = BaseCase(*part.part, mode, file, SmallFileRunWord, settings.seed);
+      const StartCase& other = Starts[0];
+      SessionCase base =
+          BaseCase(*part.part, {mode, other}, file, SmallFileRunWord, settings.seed);
       base.vddSwitch = true;
       base.chip->config = LockingConfig(*part.part, base.chip->config);
       const auto switchOffs = static_cast<int64_t>(RunSessionCase(base).eventsAtVppRises.size());
@@ -413,8 +415,8 @@ void ResidualSection(Matrix& matrix, const Settings& settings) {
       for (const double residual : {level / 2, level, 1.31, 2.40}) {
         char kind[16];
         std::snprintf(kind, sizeof kind, "%.3gV", residual);
-        const ModeCase judged = {mode.name, mode.mode, mode.change, mode.protects,
-                                 residual >= level};
+        const RowCase judged{
+            {mode.name, mode.mode, mode.change, mode.protects, residual >= level}, other};
         // Position 0 is every switch-off; one past the last finds none.
         matrix.Run("resid", kind, judged, part, switchOffs + 2, [&](int64_t at) {
           SessionCase c = base;
