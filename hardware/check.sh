@@ -54,7 +54,7 @@ wait
 sed '/^XU4 /d' "$out/programmer.net" >"$out/vddoff.net"
 sed 's/^\(R24 [^ ]* [^ ]*\) .*/\1 1m/' "$out/vddoff.net" >"$out/backfeed.net"
 grep -q '^R24 .* 1m$' "$out/backfeed.net" || { echo "no R24 in the netlist to short" >&2; exit 1; }
-offrows=("chip 10u 1Meg board" "chip_small_c 100n 1Meg board" "load_100mA 10u 50 board" "backfeed 10u 1Meg backfeed")
+offrows=("chip 10u 1Meg vddoff" "chip_small_c 100n 1Meg vddoff" "load_100mA 10u 50 vddoff" "backfeed 10u 1Meg backfeed")
 for port in 3.3 5; do
   for entry in "${offrows[@]}"; do
     read -r row c r net <<<"$entry"
@@ -124,8 +124,6 @@ cat "$out"/vpp.txt "$out"/sweep*.txt "$out"/lines*.txt "$out"/vdd.txt "$out"/vdd
     need("3.3", "osc_high", 2.0, 5.25, 1, "V", "pin 12 high", ">= 2.0 V")
     need("3.3", "vdd_on", 4.75, 5.25, 1, "V", "target VDD on (D6 set), 100 mA", "4.75-5.25 V")
     need("3.3", "vdd_rise", 0, 80, 1e3, "ms", "target VDD rise 10-90 %, 10 uF", "<= 80 ms (0.05 V/ms for the power-on reset)")
-    need("3.3", "vdd_off", 0, 0.2, 1, "V", "target VDD off (D6 clear)", "<= 0.2 V")
-    need("3.3", "vdd_off_after", 0, 0.2, 1, "V", "target VDD 6 ms after D6 clears", "<= 0.2 V")
     # The power-on reset needs VDD to start from VSS (D003 VPOR): 0.1 V is taken for it.
     for (p = 0; p < 2; p++) {
       port = p ? "5" : "3.3"
