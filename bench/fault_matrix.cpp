@@ -406,8 +406,7 @@ void ResidualSection(Matrix& matrix, const Settings& settings) {
       if (part.part->entry != Entry::VppFirst) continue;
       const std::string file = SmallFile(*part.part, mode.protects);
       const StartCase& other = Starts[0];
-      SessionCase base =
-          BaseCase(*part.part, {mode, other}, file, SmallFileRunWord, settings.seed);
+      SessionCase base = BaseCase(*part.part, {mode, other}, file, SmallFileRunWord, settings.seed);
       base.vddSwitch = true;
       base.chip->config = LockingConfig(*part.part, base.chip->config);
       const auto switchOffs = static_cast<int64_t>(RunSessionCase(base).eventsAtVppRises.size());
@@ -415,8 +414,8 @@ void ResidualSection(Matrix& matrix, const Settings& settings) {
       for (const double residual : {level / 2, level, 1.31, 2.40}) {
         char kind[16];
         std::snprintf(kind, sizeof kind, "%.3gV", residual);
-        const RowCase judged{
-            {mode.name, mode.mode, mode.change, mode.protects, residual >= level}, other};
+        const RowCase judged{{mode.name, mode.mode, mode.change, mode.protects, residual >= level},
+                             other};
         // Position 0 is every switch-off; one past the last finds none.
         matrix.Run("resid", kind, judged, part, switchOffs + 2, [&](int64_t at) {
           SessionCase c = base;

@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
   int counterError = 0;
   const auto counter = isp84::OpenCounter(request, error, counterError);
   if (counterError != 0) {
-    return isp84::FailBeforeRun("isp84-sim", request, log.get(), "serial", error,
-                                counterError);
+    return isp84::FailBeforeRun("isp84-sim", request, log.get(), "serial", error, counterError);
   }
   // The simulated circuit is the port, but a port isp84 would refuse is refused alike.
   if (!isp84::ParsePortChoice(request.port, error)) {
@@ -56,6 +55,5 @@ int main(int argc, char** argv) {
     return isp84::FinishLoop("isp84-sim", request, passed, failed, loopExit);
   }
   isp84::RunReport report;
-  return finish(report,
-                sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));
+  return finish(report, sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));
 }

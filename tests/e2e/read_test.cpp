@@ -35,8 +35,8 @@ TEST(Read, BlankChipGivesTheBlankImage) {
                 "Without a write, a blank chip cannot be told from an empty socket, a\n"
                 "missing Vpp or an open data line: check that the chip sits in its socket\n"
                 "and that MCLR rises to 12-14 V, then program a file and verify it.\n"
-      "A chip set to run with MCLR off reads so too: only a circuit with the\n"
-      "VDD switch reaches it (--vdd-switch), Vpp first.\n");
+                "A chip set to run with MCLR off reads so too: only a circuit with the\n"
+                "VDD switch reaches it (--vdd-switch), Vpp first.\n");
   EXPECT_EQ(files.files.at(ReadFile), ChipImageText(ChipContents{}));
   // The progress line passes the first and last cell of each region, and no other address.
   for (const char* line : {"Reading Program memory Addr: 0000", "Reading Program memory Addr: 03FF",
