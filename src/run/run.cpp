@@ -7,6 +7,7 @@
 #include "hexfile/object_file_reader.h"
 #include "run/modes.h"
 #include "run/run_outcome.h"
+#include "run/run_report_json.h"
 #include "run/start_run.h"
 
 namespace isp84 {
@@ -85,21 +86,9 @@ void LeaveRunningAfterEnd(Programmer& programmer) {
 std::string_view FailureReason(const Request& request, int exitCode) {
   if (exitCode == BlankOrEmpty) return "empty-socket";
   if (exitCode != Failure) return "io";
-  switch (request.mode) {
-    case Mode::Read:
-      return "read";
-    case Mode::Verify:
-      return "verify";
-    case Mode::Erase:
-      return "erase";
-    case Mode::Check:
-      return "check";
-    case Mode::BlankCheck:
-      return "not-blank";
-    case Mode::Program:
-      break;
-  }
-  return "program";
+  // A blank check fails on a cell that is set; a run without a file fails as a program run.
+  if (request.mode == Mode::BlankCheck) return "not-blank";
+  return request.mode == Mode::Program ? "program" : ModeName(request);
 }
 
 int Run(const Platform& platform, const Request& request, RunReport& report) {

@@ -11,24 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string_view ModeName(const Request& request) {
-  switch (request.mode) {
-    case Mode::Read:
-      return "read";
-    case Mode::Verify:
-      return "verify";
-    case Mode::Erase:
-      return "erase";
-    case Mode::Check:
-      return "check";
-    case Mode::BlankCheck:
-      return "blank-check";
-    case Mode::Program:
-      break;
-  }
-  return request.file ? "program" : "reset";
-}
-
 std::string_view ResultName(const RunReport& report) {
   if (report.interrupted) return "interrupted";
   switch (report.exitCode) {
@@ -136,6 +118,24 @@ std::string Text(const Json& json, int indent) {
 }
 
 }  // namespace
+
+std::string_view ModeName(const Request& request) {
+  switch (request.mode) {
+    case Mode::Read:
+      return "read";
+    case Mode::Verify:
+      return "verify";
+    case Mode::Erase:
+      return "erase";
+    case Mode::Check:
+      return "check";
+    case Mode::BlankCheck:
+      return "blank-check";
+    case Mode::Program:
+      break;
+  }
+  return request.file ? "program" : "reset";
+}
 
 std::string RunReportJson(const RunReport& report, const Request& request) {
   return Text(Record(report, request), request.loop ? -1 : 2);

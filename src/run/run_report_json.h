@@ -14,6 +14,10 @@ namespace isp84 {
 // meaning) gives it a new number.
 inline constexpr std::string_view RunSchema = "isp84-run/1";
 
+// The mode as the report names it: "program" (or "reset" without a file),
+// "read", "verify", "erase", "check", "blank-check".
+std::string_view ModeName(const Request& request);
+
 // The run as one JSON object over several lines, ending in a line end
 // (docs/json.md); with --loop, on one line, as each chip's is one of many.
 std::string RunReportJson(const RunReport& report, const Request& request);
