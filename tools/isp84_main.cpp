@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,9 @@ int main(int argc, char** argv) {
   if (!hardware) return isp84::FailBeforeRun("isp84", request, log.get(), "port", error, 1);
   isp84::Platform platform = hardware->platform();
   platform.serials = counter.get();
-  int32_t passed = 0;
-  int32_t failed = 0;
-  const auto finish = [&](isp84::RunReport& report, int code) {
-    const int chipExit = isp84::FinishRun("isp84", request, log.get(), report, code);
-    ++(chipExit == 0 ? passed : failed);
-    return chipExit;
-  };
+  isp84::RunFinisher finish("isp84", request, log.get());
   if (request.loop) {
-    const int loopExit = isp84::RunNextChipLoop(platform, request, finish);
-    return isp84::FinishLoop("isp84", request, passed, failed, loopExit);
+    return finish.Loop(isp84::RunNextChipLoop(platform, request, std::ref(finish)));
   }
   isp84::RunReport report;
   return finish(report, isp84::RunProgrammer(platform, request, report));

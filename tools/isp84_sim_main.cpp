@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,10 @@ int main(int argc, char** argv) {
   if (!sim) return isp84::Report("isp84-sim", error, isp84::BadUsage);
   isp84::Platform platform = sim->platform();
   platform.serials = counter.get();
-  int32_t passed = 0;
-  int32_t failed = 0;
-  const auto finish = [&](isp84::RunReport& report, int code) {
-    const int chipExit = isp84::FinishRun("isp84-sim", request, log.get(), report, code);
-    ++(chipExit == 0 ? passed : failed);
-    return chipExit;
-  };
+  isp84::RunFinisher finish("isp84-sim", request, log.get());
   if (request.loop) {
-    const int loopExit =
-        sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, request, finish));
-    return isp84::FinishLoop("isp84-sim", request, passed, failed, loopExit);
+    return finish.Loop(
+        sim->Finish("isp84-sim", isp84::RunNextChipLoop(platform, request, std::ref(finish))));
   }
   isp84::RunReport report;
   return finish(report, sim->Finish("isp84-sim", isp84::RunProgrammer(platform, request, report)));

@@ -88,12 +88,6 @@ int FailBeforeRun(std::string_view program, const Request& request, AppendLog* l
   return FinishRun(program, request, log, report, exitCode);
 }
 
-int FinishLoop(std::string_view program, const Request& request, int32_t passed, int32_t failed,
-               int exitCode) {
-  if (!request.json) return exitCode;
-  return WriteOut(program, LoopSummaryJson(passed, failed, exitCode), exitCode);
-}
-
 int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
               int exitCode) {
   // The exit code as the program ends, a chip image not written back included.
@@ -109,6 +103,17 @@ int FinishRun(std::string_view program, const Request& request, AppendLog* log, 
   report.exitCode = exitCode;
   if (!request.json) return exitCode;
   return WriteOut(program, RunReportJson(report, request), exitCode);
+}
+
+int RunFinisher::operator()(RunReport& report, int exitCode) {
+  const int chipExit = FinishRun(program_, request_, log_, report, exitCode);
+  ++(chipExit == 0 ? passed_ : failed_);
+  return chipExit;
+}
+
+int RunFinisher::Loop(int exitCode) const {
+  if (!request_.json) return exitCode;
+  return WriteOut(program_, LoopSummaryJson(passed_, failed_, exitCode), exitCode);
 }
 
 }  // namespace isp84

@@ -39,16 +39,32 @@ std::unique_ptr<CounterFile> OpenCounter(const Request& request, std::string& er
 int FailBeforeRun(std::string_view program, const Request& request, AppendLog* log,
                   std::string_view reason, const std::string& error, int exitCode);
 
-// --loop with --json: the counts, as the last line. Returns the exit code,
-// or the error's number when it cannot be written and none failed.
-int FinishLoop(std::string_view program, const Request& request, int32_t passed, int32_t failed,
-               int exitCode);
-
 // After the run: its line in the log, then with --json the report on
 // standard output. Returns the program's exit code: the run's, or where
 // either cannot be written, after one line on standard error, the error's
 // number when the run had succeeded.
 int FinishRun(std::string_view program, const Request& request, AppendLog* log, RunReport& report,
               int exitCode);
+
+// FinishRun for each chip's run, counting those that passed and failed for
+// --loop's last line. Handed to RunNextChipLoop by reference (std::ref), so
+// that the counts stay here.
+class RunFinisher {
+ public:
+  RunFinisher(std::string_view program, const Request& request, AppendLog* log)
+      : program_(program), request_(request), log_(log) {}
+
+  int operator()(RunReport& report, int exitCode);
+  // --loop's end: with --json the counts as the last line. Returns the exit
+  // code, or the error's number when it cannot be written and none failed.
+  int Loop(int exitCode) const;
+
+ private:
+  std::string_view program_;
+  const Request& request_;
+  AppendLog* log_;
+  int32_t passed_ = 0;
+  int32_t failed_ = 0;
+};
 
 }  // namespace isp84

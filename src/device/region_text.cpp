@@ -30,4 +30,9 @@ void ShowWordLine(Console& console, Region region, int32_t wordAddress, int32_t 
   console.Write(line);
 }
 
+void ShowNotVerified(Console& console, int32_t held) {
+  console.Bell();
+  console.WriteLine(" ! NOT VERIFIED, Device = " + HexWordText(held));
+}
+
 }  // namespace isp84

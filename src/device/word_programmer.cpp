@@ -86,9 +86,7 @@ bool WordProgrammer::ProgramWord(int32_t wordAddress, int32_t dataValue) {
   if (Holds(wordAddress, readBack, target)) return true;
   ++TallyOf(tallies_, region).programErrors;
   if (readBack == BlankWord) ++blankFailures_;
-  console_.Bell();
-  console_.Write(" ! NOT VERIFIED, Device = ");
-  console_.WriteLine(HexWordText(readBack & part_.ReadMask(wordAddress)));
+  ShowNotVerified(console_, readBack & part_.ReadMask(wordAddress));
   return false;
 }
 

@@ -26,8 +26,7 @@ std::string ErrorsText(int32_t errors) {
 // As the programming pass names a word that does not read back.
 void ShowMismatch(Console& console, const Mismatch& word) {
   ShowWordLine(console, word.region, word.address, word.file);
-  console.Bell();
-  console.WriteLine(" ! NOT VERIFIED, Device = " + HexWordText(word.chip));
+  ShowNotVerified(console, word.chip);
 }
 
 }  // namespace
